@@ -1,8 +1,8 @@
-// Values from the user's shell may hold anything, so an error line shows them
-// escaped and cut short.
+// The kit's lines and the shared value readers. Values from the user's shell
+// may hold anything, so an error line shows them escaped and cut short.
 #include "app/command_line.h"
 
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
 
 #include "state/move_speeds.h"
@@ -16,10 +16,22 @@ constexpr std::size_t kShownBytes = 40;
 
 }  // namespace
 
-const OptionRule kNodesRule{"--nodes", "120..510 in steps of 15"};
-const OptionRule kSpeedRule{"--speed", "1, 2, 4, 8 or 16"};
-const OptionRule kMatchRule{"--match",
-                            "a match name, eight hex digits and P or E, as velmora-sim prints it"};
+const char* const kNodesAllowed = "120..510 in steps of 15";
+const char* const kSpeedAllowed = "1, 2, 4, 8 or 16";
+const char* const kMatchAllowed =
+    "a match name, eight hex digits and P or E, as velmora-sim prints it";
+const char* const kFileAllowed = "the name of a file to write (not beginning with -)";
+
+bool namesRule(const OptionRule& rule, const char* argument) {
+  return std::strcmp(argument, rule.name) == 0 ||
+         (rule.alias != nullptr && std::strcmp(argument, rule.alias) == 0);
+}
+
+bool sayUnknown(std::FILE* err, const char* program, const char* argument) {
+  std::fprintf(err, "%s: unknown argument %s; see --help\n", program,
+               quotedArgument(argument).c_str());
+  return false;
+}
 
 bool rejectValue(std::FILE* err, const char* program, const OptionRule& rule, const char* value) {
   if (value == nullptr) {
@@ -42,6 +54,12 @@ bool readSpeed(const char* text, float* speed) {
   unsigned long long v = 0;
   if (!parseNumber(text, 1, 16, v) || !game::isMoveSpeed(static_cast<float>(v))) return false;
   *speed = static_cast<float>(v);
+  return true;
+}
+
+bool readFileName(const char* text, std::string* name) {
+  if (*text == '\0' || *text == '-') return false;
+  *name = text;
   return true;
 }
 
@@ -82,6 +100,14 @@ std::string quotedArgument(const char* text) {
   quoted += '"';
   if (length > kShownBytes) quoted += "... (" + std::to_string(length) + " bytes)";
   return quoted;
+}
+
+int printOutput(const char* program, const char* text) {
+  errno = 0;
+  if (std::fputs(text, stdout) != EOF && std::fflush(stdout) == 0) return 0;
+  std::fprintf(stderr, "%s: cannot write the output: %s\n", program,
+               std::strerror(errno != 0 ? errno : EIO));
+  return 1;
 }
 
 }  // namespace app

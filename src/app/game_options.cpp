@@ -2,8 +2,6 @@
 // arguments later; they pass here untouched, with their values.
 #include "app/game_options.h"
 
-#include <cstring>
-
 #include "app/command_line.h"
 
 namespace app {
@@ -21,6 +19,8 @@ const char* const kGameUsage =
     "                 its matches (with the same N); the ones after it follow as there\n"
     "  --trace FILE   writes every match played as velmora-sim --trace prints it\n"
     "  --watch        presses Enter for you: a second after each turn, five after a win\n"
+    "  --data-dir DIR where the pictures and the font are (default: the current folder;\n"
+    "                 the velmora launcher gives the installed ones)\n"
     "  --help, -h     this text\n"
     "  --version      the version\n"
     "  -display NAME  the X display to show on (and freeglut's other X options)\n"
@@ -30,83 +30,52 @@ const char* const kGameUsage =
 namespace {
 
 constexpr const char* kProgram = "velmora";
-constexpr OptionRule kTraceRule{"--trace", "the name of a file to write"};
 
-bool is(const char* arg, const char* name) { return std::strcmp(arg, name) == 0; }
+// freeglut's X options with a value, and those without: read here only so
+// that they are not taken for unknown ones.
+constexpr const char* kXValue = "a value for freeglut";
+bool ignore(const char*, GameOptions&) { return true; }
 
-// freeglut's X options, with whether each takes a value.
-struct XOption {
-  const char* name;
-  bool takesValue;
+const Option<GameOptions> kGameOptions[] = {
+    {{"--window", nullptr, nullptr}, [](const char*, GameOptions& o) { return (o.window = true); }},
+    {{"--nodes", nullptr, kNodesAllowed},
+     [](const char* v, GameOptions& o) { return readNodes(v, &o.nodes); }},
+    {{"--speed", nullptr, kSpeedAllowed},
+     [](const char* v, GameOptions& o) { return readSpeed(v, &o.speed); }},
+    {{"--match", nullptr, kMatchAllowed},
+     [](const char* v, GameOptions& o) { return o.named = game::parseMatchName(v, &o.match); }},
+    {{"--trace", nullptr, kFileAllowed},
+     [](const char* v, GameOptions& o) { return readFileName(v, &o.trace); }},
+    // Given by the launcher, which starts the game from the user's folder so
+    // that a file named on the command line is the user's.
+    {{"--data-dir", nullptr, "a folder"},
+     [](const char* v, GameOptions& o) {
+       o.dataDir = v;
+       return *v != '\0';
+     }},
+    {{"--watch", nullptr, nullptr}, [](const char*, GameOptions& o) { return (o.watch = true); }},
+    {{"--help", "-h", nullptr}, [](const char*, GameOptions& o) { return (o.help = true); }, true},
+    {{"--version", nullptr, nullptr},
+     [](const char*, GameOptions& o) { return (o.version = true); },
+     true},
+    {{"-display", nullptr, "an X display name"},
+     [](const char* v, GameOptions& o) {
+       o.display = v;
+       return true;
+     }},
+    {{"-geometry", nullptr, kXValue}, ignore},
+    {{"-direct", nullptr, nullptr}, ignore},
+    {{"-indirect", nullptr, nullptr}, ignore},
+    {{"-iconic", nullptr, nullptr}, ignore},
+    {{"-gldebug", nullptr, nullptr}, ignore},
+    {{"-sync", nullptr, nullptr}, ignore},
 };
-constexpr XOption kXOptions[] = {
-    {"-display", true}, {"-geometry", true}, {"-direct", false}, {"-indirect", false},
-    {"-iconic", false}, {"-gldebug", false}, {"-sync", false},
-};
-
-const XOption* xOption(const char* arg) {
-  for (const XOption& option : kXOptions) {
-    if (is(arg, option.name)) return &option;
-  }
-  return nullptr;
-}
-
-// Reads the value of one of our options; false, said on `err`, for a bad one.
-bool readValue(const OptionRule& rule, const char* value, GameOptions& options, std::FILE* err) {
-  bool good = false;
-  if (value == nullptr) {
-    // none given: said below
-  } else if (&rule == &kNodesRule) {
-    good = readNodes(value, &options.nodes);
-  } else if (&rule == &kSpeedRule) {
-    good = readSpeed(value, &options.speed);
-  } else if (&rule == &kMatchRule) {
-    good = game::parseMatchName(value, &options.match);
-    options.named = good;
-  } else {
-    good = *value != '\0';
-    options.trace = value;
-  }
-  return good || rejectValue(err, kProgram, rule, value);
-}
 
 }  // namespace
 
 bool parseGameOptions(int argc, const char* const* argv, GameOptions& options, std::FILE* err) {
   options = GameOptions{};
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    const char* next = i + 1 < argc ? argv[i + 1] : nullptr;
-    const OptionRule* rule = nullptr;
-    for (const OptionRule* r : {&kNodesRule, &kSpeedRule, &kMatchRule, &kTraceRule}) {
-      if (is(arg, r->name)) rule = r;
-    }
-    if (rule != nullptr) {
-      if (!readValue(*rule, next, options, err)) return false;
-      ++i;
-    } else if (is(arg, "--help") || is(arg, "-h")) {
-      options.help = true;
-    } else if (is(arg, "--version")) {
-      options.version = true;
-    } else if (is(arg, "--window")) {
-      options.window = true;
-    } else if (is(arg, "--watch")) {
-      options.watch = true;
-    } else if (const XOption* x = xOption(arg)) {
-      if (!x->takesValue) continue;
-      if (next == nullptr) {
-        std::fprintf(err, "%s: %s needs a value; see --help\n", kProgram, arg);
-        return false;
-      }
-      if (is(arg, "-display")) options.display = next;
-      ++i;
-    } else {
-      std::fprintf(err, "%s: unknown argument %s; see --help\n", kProgram,
-                   quotedArgument(arg).c_str());
-      return false;
-    }
-  }
-  return true;
+  return readCommandLine(kProgram, argc, argv, kGameOptions, options, err);
 }
 
 }  // namespace app

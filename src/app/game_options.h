@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "game/match_name.h"
 
@@ -15,7 +16,8 @@ struct GameOptions {
   float speed = 1;      // the move speed to start with
   bool named = false;   // the next match set up is `match`
   game::MatchName match;
-  const char* trace = nullptr;    // the file the matches played are traced into
+  std::string trace;              // the file the matches played are traced into, if any
+  std::string dataDir;            // where the pictures and font are, if not here
   bool watch = false;             // Enter pressed for the user
   bool help = false;              // print kGameUsage and start nothing
   bool version = false;           // print the version and start nothing

@@ -1,21 +1,44 @@
 // velmora: the command line, the banner, then the game.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "app/command_line.h"
 #include "app/game_options.h"
 #include "app/start_up.h"
-#include "game/game_trace.h"
+
+namespace {
+
+constexpr const char* kProgram = "velmora";
+
+// A file named on the command line is the user's, relative to the folder the
+// user started the game from, whatever folder the game then works in.
+bool makeAbsolute(std::string& path) {
+  if (path.empty() || path[0] == '/') return true;
+  char here[4096];
+  if (getcwd(here, sizeof here) == nullptr) return false;
+  path = std::string(here) + "/" + path;
+  return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   app::GameOptions options;
   if (!app::parseGameOptions(argc, argv, options, stderr)) return 2;
-  if (options.help) return std::fputs(app::kGameUsage, stdout) == EOF ? 1 : 0;
-  if (options.version) return std::printf("velmora %s\n", VELMORA_VERSION) < 0 ? 1 : 0;
-  if (options.trace != nullptr && !game::openGameTrace(options.trace)) {
-    std::fprintf(stderr, "velmora: cannot write the trace to %s: %s\n",
-                 app::quotedArgument(options.trace).c_str(), std::strerror(errno));
+  if (options.help) return app::printOutput(kProgram, app::kGameUsage);
+  if (options.version) return app::printOutput(kProgram, "velmora " VELMORA_VERSION "\n");
+  if (!makeAbsolute(options.trace)) {
+    std::fprintf(stderr, "%s: cannot tell where the trace %s goes: %s\n", kProgram,
+                 app::quotedArgument(options.trace.c_str()).c_str(), std::strerror(errno));
+    return 1;
+  }
+  if (!options.dataDir.empty() && chdir(options.dataDir.c_str()) != 0) {
+    std::fprintf(stderr, "%s: cannot use the data folder %s: %s\n", kProgram,
+                 app::quotedArgument(options.dataDir.c_str()).c_str(), std::strerror(errno));
     return 1;
   }
 

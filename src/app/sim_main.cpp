@@ -4,6 +4,7 @@
 #include <cstring>
 #include <ctime>
 
+#include "app/command_line.h"
 #include "app/sim_options.h"
 #include "game/simulator.h"
 
@@ -11,14 +12,10 @@ int main(int argc, char** argv) {
   game::SimOptions options;
   const auto now = static_cast<std::uint32_t>(std::time(nullptr));
   if (!app::parseSimOptions(argc, argv, now, options, stderr)) return 2;
+  if (options.help) return app::printOutput("velmora-sim", app::kSimUsage);
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
-  int error = 0;
-  if (options.help) {
-    if (std::fputs(app::kSimUsage, stdout) == EOF) error = errno;
-  } else {
-    error = game::runSimulation(options, stdout);
-  }
+  int error = game::runSimulation(options, stdout);
   if (error == 0 && std::fflush(stdout) != 0) error = errno;
   if (error != 0) {
     // Nothing more goes to stdout: what was buffered is lost with it.

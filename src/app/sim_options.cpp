@@ -1,10 +1,6 @@
-// velmora-sim's command line: the options, their allowed values, and the one
-// line of error a bad one gets. Values come from the user's shell and may hold
-// anything, so they are shown escaped and cut short.
+// velmora-sim's command line: the options and their allowed values, read
+// with the kit every program's options share.
 #include "app/sim_options.h"
-
-#include <cstring>
-#include <string>
 
 #include "app/command_line.h"
 
@@ -28,72 +24,63 @@ const char* const kSimUsage =
 namespace {
 
 constexpr const char* kProgram = "velmora-sim";
-constexpr OptionRule kMatchesRule{"--matches", "a whole number from 1 to 2147483647"};
-constexpr OptionRule kSeedRule{"--seed", "a whole number from 0 to 4294967295"};
-constexpr OptionRule kTurnsRule{"--max-turns", "a whole number from 1 to 2147483647"};
+constexpr long long kMaxCount = 2147483647;
 
-bool reject(std::FILE* err, const OptionRule& rule, const char* value) {
-  return rejectValue(err, kProgram, rule, value);
+// What the command line says beyond the options themselves.
+struct SimCommandLine {
+  game::SimOptions sim;
+  bool matchesGiven = false;
+  bool seedGiven = false;
+};
+
+bool readCount(const char* text, long long* count) {
+  unsigned long long v = 0;
+  if (!parseNumber(text, 1, kMaxCount, v)) return false;
+  *count = static_cast<long long>(v);
+  return true;
 }
 
-bool isFlag(const char* arg, const char* name) { return std::strcmp(arg, name) == 0; }
+const Option<SimCommandLine> kSimOptions[] = {
+    {{"--nodes", nullptr, kNodesAllowed},
+     [](const char* v, SimCommandLine& c) { return readNodes(v, &c.sim.nodes); }},
+    {{"--matches", nullptr, "a whole number from 1 to 2147483647"},
+     [](const char* v, SimCommandLine& c) {
+       return (c.matchesGiven = readCount(v, &c.sim.matches));
+     }},
+    {{"--seed", nullptr, "a whole number from 0 to 4294967295"},
+     [](const char* v, SimCommandLine& c) {
+       unsigned long long seed = 0;
+       if (!parseNumber(v, 0, 4294967295u, seed)) return false;
+       c.sim.seed = static_cast<std::uint32_t>(seed);
+       return (c.seedGiven = true);
+     }},
+    {{"--speed", nullptr, kSpeedAllowed},
+     [](const char* v, SimCommandLine& c) { return readSpeed(v, &c.sim.speed); }},
+    {{"--max-turns", nullptr, "a whole number from 1 to 2147483647"},
+     [](const char* v, SimCommandLine& c) { return readCount(v, &c.sim.maxTurns); }},
+    {{"--match", nullptr, kMatchAllowed},
+     [](const char* v, SimCommandLine& c) {
+       return (c.sim.named = game::parseMatchName(v, &c.sim.match));
+     }},
+    {{"--trace", nullptr, nullptr},
+     [](const char*, SimCommandLine& c) { return (c.sim.trace = true); }},
+    {{"--csv", nullptr, nullptr},
+     [](const char*, SimCommandLine& c) { return (c.sim.csv = true); }},
+    {{"--help", "-h", nullptr},
+     [](const char*, SimCommandLine& c) { return (c.sim.help = true); },
+     true},
+};
 
 }  // namespace
 
 bool parseSimOptions(int argc, const char* const* argv, std::uint32_t defaultSeed,
                      game::SimOptions& options, std::FILE* err) {
-  options = game::SimOptions{};
-  options.seed = defaultSeed;
-  bool matchesGiven = false;
-  bool seedGiven = false;
-  for (int i = 1; i < argc; ++i) {
-    const char* arg = argv[i];
-    if (isFlag(arg, "--help") || isFlag(arg, "-h")) {
-      options.help = true;
-      return true;
-    }
-    if (isFlag(arg, "--trace")) {
-      options.trace = true;
-      continue;
-    }
-    if (isFlag(arg, "--csv")) {
-      options.csv = true;
-      continue;
-    }
-    const OptionRule* rule = nullptr;
-    for (const OptionRule* r :
-         {&kNodesRule, &kMatchesRule, &kSeedRule, &kSpeedRule, &kTurnsRule, &kMatchRule}) {
-      if (isFlag(arg, r->name)) rule = r;
-    }
-    if (rule == nullptr) {
-      std::fprintf(err, "%s: unknown argument %s; see --help\n", kProgram,
-                   quotedArgument(arg).c_str());
-      return false;
-    }
-    const char* value = i + 1 < argc ? argv[++i] : nullptr;
-    if (value == nullptr) return reject(err, *rule, value);
-    unsigned long long v = 0;
-    if (rule == &kNodesRule) {
-      if (!readNodes(value, &options.nodes)) return reject(err, *rule, value);
-    } else if (rule == &kMatchesRule) {
-      if (!parseNumber(value, 1, 2147483647, v)) return reject(err, *rule, value);
-      options.matches = static_cast<long long>(v);
-      matchesGiven = true;
-    } else if (rule == &kSeedRule) {
-      if (!parseNumber(value, 0, 4294967295u, v)) return reject(err, *rule, value);
-      options.seed = static_cast<std::uint32_t>(v);
-      seedGiven = true;
-    } else if (rule == &kSpeedRule) {
-      if (!readSpeed(value, &options.speed)) return reject(err, *rule, value);
-    } else if (rule == &kMatchRule) {
-      if (!game::parseMatchName(value, &options.match)) return reject(err, *rule, value);
-      options.named = true;
-    } else {
-      if (!parseNumber(value, 1, 2147483647, v)) return reject(err, *rule, value);
-      options.maxTurns = static_cast<long long>(v);
-    }
-  }
-  if (options.named && (matchesGiven || seedGiven)) {
+  SimCommandLine line;
+  line.sim.seed = defaultSeed;
+  if (!readCommandLine(kProgram, argc, argv, kSimOptions, line, err)) return false;
+  options = line.sim;
+  if (options.help) return true;
+  if (options.named && (line.matchesGiven || line.seedGiven)) {
     std::fprintf(err, "%s: --match plays one named match; it takes neither --matches nor --seed\n",
                  kProgram);
     return false;

@@ -8,16 +8,20 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <string>
 
+#include "app/command_line.h"
 #include "app/game_options.h"
 #include "camera/camera.h"
 #include "camera/projection.h"
 #include "game/display_frame.h"
+#include "game/game_trace.h"
 #include "game/match_control.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
@@ -100,6 +104,23 @@ void openWindow() {
   createTheCamera();
 }
 
+// The trace is opened once this copy owns the display and its window, so
+// that a copy that cannot start leaves the file as it was.
+void openTheTrace(const std::string& path) {
+  const game::TraceOpening opening = game::openGameTrace(path.c_str());
+  if (opening == game::TraceOpening::kOpened) return;
+  const std::string shown = quotedArgument(path.c_str());
+  if (opening == game::TraceOpening::kInUse) {
+    std::fprintf(stderr, "velmora: the trace %s is being written by another copy of the game\n",
+                 shown.c_str());
+  } else {
+    std::fprintf(stderr, "velmora: cannot write the trace to %s: %s\n", shown.c_str(),
+                 std::strerror(errno));
+  }
+  if (game::playingInWindow() == 0) glutLeaveGameMode();
+  std::exit(1);
+}
+
 // A failure freeglut cannot go on from: no display, no OpenGL on it, no
 // window. A user who started the game from a menu has no terminal, so a box
 // says it too. freeglut would carry on after a handler that returns, so the
@@ -127,13 +148,15 @@ void startUp(int argc, char** argv, const GameOptions& options) {
   } else {
     openGameMode(options.display);
   }
+  if (!options.trace.empty()) openTheTrace(options.trace);
   game::frameDelayMs = kFrameDelayMs;
   render::initRendering();
 
   glutReshapeFunc(camera::onWindowReshape);
   if (options.window) {
-    // The repeat of a held key is ignored in our window alone: switching it
-    // off would switch it off for the whole desktop.
+    // The window ignores a held key's repeats where the game mode switches
+    // them off. Both are this process's own settings: freeglut drops the
+    // repeats itself and leaves the desktop's keyboard alone.
     glutIgnoreKeyRepeat(1);
     glutCloseFunc(input::quit);
   } else {

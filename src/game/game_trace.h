@@ -1,12 +1,22 @@
 // The game's own trace (velmora --trace FILE): for every match the game
 // plays, the lines velmora-sim --trace prints for it, written as the match is
 // played, so that a match watched in 3D can be held against the simulator's.
+// A match left while its winning turn is still being played (the game lets
+// Enter start the next one at once) gets no line for that turn: its result
+// names the winner, counts the turn, and ends in " cut".
 #pragma once
 
 namespace game {
 
-// Opens the file for the trace; false (with errno) when it cannot be written.
-bool openGameTrace(const char* path);
+enum class TraceOpening {
+  kOpened,
+  kFailed,  // cannot be written; errno says why
+  kInUse,   // another copy of the game is writing it
+};
+
+// Opens the file for the trace and empties it, unless another copy of the
+// game holds it: that copy's trace is left as it is.
+TraceOpening openGameTrace(const char* path);
 
 // Once a frame, after the frame's steps: the set-up line of a new match, the
 // lines of a turn that has just ended, the result of a match that has. Does
@@ -14,10 +24,8 @@ bool openGameTrace(const char* path);
 void traceFrame();
 
 // At the end of the game: the result of a match left unfinished, and the
-// file closed.
-void closeGameTrace();
-
-// Whether the trace could not be written at some point (said once on stderr).
-bool gameTraceFailed();
+// file closed. False when the trace could not be written whole (said on
+// stderr when it happened).
+bool closeGameTrace();
 
 }  // namespace game

@@ -32,8 +32,10 @@ bool parseMatchName(const char* text, MatchName* name) {
     if (digit < 0) return false;
     state = state << 4 | static_cast<std::uint32_t>(digit);
   }
+  // The side letter is looked at before the byte after it, which a name cut
+  // short at the digits does not have.
   const char side = text[kStateDigits];
-  if (text[kStateDigits + 1] != '\0') return false;
+  if (side == '\0' || text[kStateDigits + 1] != '\0') return false;
   if (side == 'P' || side == 'p') {
     name->opening = armies::Piramides;
   } else if (side == 'E' || side == 'e') {

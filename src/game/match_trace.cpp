@@ -86,8 +86,8 @@ void traceTurn(TraceOutput& out, long long turn) {
 }
 
 void traceMatchEnd(TraceOutput& out, const MatchRecord& m) {
-  emitTrace(out, "result %lld winner=%s turns=%lld\n", m.number, kTraceSideNames[m.winner],
-            m.turns);
+  emitTrace(out, "result %lld winner=%s turns=%lld%s\n", m.number, kTraceSideNames[m.winner],
+            m.turns, m.cut ? " cut" : "");
 }
 
 }  // namespace game

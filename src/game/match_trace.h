@@ -33,6 +33,7 @@ struct MatchRecord {
   MatchName name;
   int winner = 0;  // an armies::Side, 0 while undecided
   long long turns = 0;
+  bool cut = false;        // its last turn was left before its end (the game's trace)
   int alivePiramides = 0;  // at the end
   int aliveEsferas = 0;
 };

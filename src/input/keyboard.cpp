@@ -65,8 +65,9 @@ void quit() {
   releasePointer(0, 0);
   if (game::playingInWindow() == 0) glutLeaveGameMode();
   board::releaseTrails();
-  game::closeGameTrace();
-  std::exit(0);
+  // A trace that could not be written whole was said at the time; the
+  // status says it again for whoever started the game.
+  std::exit(game::closeGameTrace() ? 0 : 1);
 }
 
 void applyViewPreset(game::ViewMode view) {

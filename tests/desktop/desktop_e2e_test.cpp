@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -355,16 +356,35 @@ TEST_F(Desktop, ASecondWindowOfTheGameSaysSoInABox) {
   EXPECT_TRUE(xtest::stillRunning(game_));
 }
 
-TEST(GameOptions, HelpVersionAndAnUnknownOptionNeedNoDisplay) {
+// The command line is read in order, as velmora-sim's is: --help answers
+// whatever follows it, not a bad option before it; an option's value is
+// never another option; and nothing, a trace file least of all, is touched
+// before the game has its display.
+TEST(GameOptions, HelpVersionAndBadOptionsNeedNoDisplayAndTouchNoFile) {
   std::string out;
   std::string err;
-  EXPECT_EQ(xtest::runProgram({kGame, "--help"}, "", &out, &err), 0);
+  EXPECT_EQ(xtest::runProgram({kGame, "--help", "--nodes", "7"}, "", &out, &err), 0);
   EXPECT_NE(out.find("--window"), std::string::npos) << out;
   EXPECT_EQ(xtest::runProgram({kGame, "--version"}, "", &out, &err), 0);
   EXPECT_EQ(out, "velmora " VELMORA_VERSION "\n");
+  EXPECT_EQ(xtest::runProgram({"sh", "-c", "exec \"$0\" --help >/dev/full", kGame}, "", &out, &err),
+            1);
+  EXPECT_EQ(err, "velmora: cannot write the output: No space left on device\n");
   EXPECT_EQ(xtest::runProgram({kGame, "--windowed", "-display"}, "", &out, &err), 2);
   EXPECT_EQ(out, "");
   EXPECT_EQ(err, "velmora: unknown argument \"--windowed\"; see --help\n");
+  EXPECT_EQ(xtest::runProgram({kGame, "--nodes", "7", "--help"}, "", &out, &err), 2);
+  EXPECT_EQ(out, "");
+  EXPECT_EQ(xtest::runProgram({kGame, "--trace", "--watch"}, "", &out, &err), 2);
+  EXPECT_EQ(err,
+            "velmora: --trace needs a value: the name of a file to write (not beginning with -)\n");
+
+  const std::string kept = ::testing::TempDir() + "/velmora-kept-" + std::to_string(getpid());
+  { std::ofstream(kept) << "an earlier match\n"; }
+  EXPECT_EQ(xtest::runProgram({kGame, "--trace", kept}, "", &out, &err), 1);
+  EXPECT_NE(err.find("velmora: failed to open display"), std::string::npos) << err;
+  EXPECT_EQ(xtest::readFile(kept), "an earlier match\n");
+  unlink(kept.c_str());
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // hanging in a second copy. Real input on the private Xorg, judged by
 // whether the picture changes.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -129,18 +130,29 @@ TEST_F(Hands, AnArrowHeldIntoTheTopViewDoesNotGlideIt) {
   quitWithEscape();
 }
 
+// Its trace too: a second copy told to write the first one's leaves it whole.
 TEST_F(Hands, ASecondCopySaysTheDisplayIsTakenAndLeavesTheFirstAlone) {
-  startAtEntryScreen();
-  const RgbImage entry = last_;
+  const std::string trace = "/tmp/velmora-hands-" + std::to_string(getpid()) + ".trace";
+  startProgram({VELMORA_GAME_PATH, "--trace", trace}, VELMORA_GAME_DIR);
+  waitForEntryScreen();
+  keys("Return");
+  waitForPrompt("first-turn");
+  const RgbImage first = last_;
+  const std::string traced = xtest::readFile(trace);
+  ASSERT_NE(traced.find("\nturn 1 "), std::string::npos) << traced;
   std::string out;
   std::string err;
-  EXPECT_EQ(xtest::runProgram({VELMORA_GAME_PATH}, display_.name, &out, &err, 20000), 1)
+  EXPECT_EQ(
+      xtest::runProgram({VELMORA_GAME_PATH, "--trace", trace}, display_.name, &out, &err, 20000), 1)
       << "the second copy did not end by itself";
   EXPECT_EQ(err, "velmora: Velmora is already running on this display\n");
-  EXPECT_TRUE(still("first-untouched", entry));
+  EXPECT_EQ(xtest::readFile(trace), traced);
+  EXPECT_TRUE(still("first-untouched", first));
   keys("plus");
-  EXPECT_TRUE(waitFor("first-answers", 5000, differsFrom(entry)));
+  EXPECT_TRUE(waitFor("first-answers", 5000, differsFrom(first)));
   quitWithEscape();
+  EXPECT_EQ(xtest::readFile(trace).rfind(traced, 0), 0u) << "the first copy's trace was cut";
+  unlink(trace.c_str());
 }
 
 }  // namespace

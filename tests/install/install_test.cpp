@@ -274,12 +274,20 @@ TEST(Package, AppStreamMetadataValidatesAndLaunchesTheDesktopEntry) {
 
 using PackagedGame = gametest::GameFixture;
 
-TEST_F(PackagedGame, LauncherStartsTheGameInItsDataFolderAndEscEndsIt) {
-  // Started from the root folder, the game finds its font (the entry screen
-  // shows text) only if the launcher took it to its data folder.
-  startProgram({kUnpacked + "/games/velmora"}, "/");
+TEST_F(PackagedGame, LauncherLeadsTheGameToItsDataAndTracesIntoTheUsersFolder) {
+  // Started from a folder of the user's, the game finds its font (the entry
+  // screen shows text) only if the launcher led it to its data folder, and
+  // a trace named there lands there.
+  char pattern[] = "/tmp/velmora-user.XXXXXX";
+  const std::string home = mkdtemp(pattern);
+  startProgram({kUnpacked + "/games/velmora", "--trace", "match.txt"}, home);
   waitForEntryScreen();
+  keys("Return");
+  waitForPrompt("first-turn");
   quitWithEscape();
+  EXPECT_EQ(xtest::readFile(home + "/match.txt").rfind("match 1 nodes=120 ", 0), 0u);
+  EXPECT_FALSE(fs::exists(kUnpacked + "/share/games/velmora/match.txt"));
+  fs::remove_all(home);
 }
 
 }  // namespace

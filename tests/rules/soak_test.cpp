@@ -4,12 +4,15 @@
 // Built with AddressSanitizer and UndefinedBehaviorSanitizer.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "armies/armies.h"
 #include "board/board_local.h"
 #include "game/frame_logic.h"
 #include "game/match_control.h"
+#include "game/match_name.h"
 #include "state/game_state.h"
 #include "state/random.h"
 #include "test_support.h"
@@ -143,6 +146,18 @@ TEST_P(Soak, WholeMatchesKeepEveryInvariant) {
     board::releaseTrails();
   }
   EXPECT_GT(decided, 0) << "no match of " << nodes << " nodes was won";
+}
+
+// A name read from a buffer exactly as long as it is, as a command line hands
+// it over: AddressSanitizer stops the test at any read past its end.
+TEST(MatchNames, AreReadWithinTheirBytes) {
+  for (const char* text : {"0a1b2c3d", "0a1b2c3dP", "0a1b2c3dPE", "0a1b2c3", ""}) {
+    const std::size_t size = std::strlen(text) + 1;
+    const std::unique_ptr<char[]> exact(new char[size]);
+    std::memcpy(exact.get(), text, size);
+    game::MatchName name;
+    EXPECT_EQ(game::parseMatchName(exact.get(), &name), size == 10) << text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryNodeCount, Soak, ::testing::Range(120, 511, 15),
