@@ -138,6 +138,7 @@ void reportGlutFailure(const char* format, va_list args) {
 }  // namespace
 
 void startUp(int argc, char** argv, const GameOptions& options) {
+  platform::setMessageBoxDisplay(options.display);
   glutInitErrorFunc(reportGlutFailure);
   glutInit(&argc, argv);
   // No stencil buffer: the scene's stencil test then passes everywhere.

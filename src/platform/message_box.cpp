@@ -1,6 +1,6 @@
-// The message box on Xlib. It opens its own display connection, so it works
-// before, beside or without the game window, and it blocks the caller until
-// the user closes it, which is what makes it modal.
+// The message box on Xlib. It opens its own connection to the game's
+// display, so it works before, beside or without the game window, and it
+// blocks the caller until the user closes it, which is what makes it modal.
 #include "platform/message_box.h"
 
 #include <X11/Xatom.h>
@@ -23,6 +23,10 @@ constexpr int kMinWidth = 220;
 constexpr int kButtonWidth = 80;
 constexpr int kButtonHeight = 28;
 constexpr int kButtonBottom = 16;
+
+// Set once at start-up; empty and unnamed until then.
+std::string gBoxDisplay;
+bool gBoxDisplayNamed = false;
 
 // Everything the box holds while it is on screen.
 struct Box {
@@ -241,7 +245,7 @@ namespace {
 // Shows the box; without a display, says so by returning false.
 bool showBox(const char* title, const char* text) {
   Box box;
-  box.display = XOpenDisplay(nullptr);
+  box.display = XOpenDisplay(messageBoxDisplay());
   if (box.display == nullptr) return false;
   const bool shown = createBox(&box, title, text);
   if (shown && runBox(box)) box.window = 0;
@@ -257,6 +261,13 @@ bool showBox(const char* title, const char* text) {
 }
 
 }  // namespace
+
+void setMessageBoxDisplay(const char* displayName) {
+  gBoxDisplayNamed = displayName != nullptr;
+  gBoxDisplay = gBoxDisplayNamed ? displayName : "";
+}
+
+const char* messageBoxDisplay() { return gBoxDisplayNamed ? gBoxDisplay.c_str() : nullptr; }
 
 void showMessageBox(const char* title, const char* text) {
   if (title == nullptr) title = "";

@@ -14,6 +14,12 @@ void showMessageBox(const char* title, const char* text);
 // caller that has said it on stderr already.
 void showMessageBoxOnDisplay(const char* title, const char* text);
 
+// The display every box opens: the one the game shows on, which its command
+// line may name (freeglut's -display) apart from $DISPLAY. Null, as before it
+// is set, stands for $DISPLAY.
+void setMessageBoxDisplay(const char* displayName);
+const char* messageBoxDisplay();
+
 struct BoxRect {
   int x = 0;
   int y = 0;

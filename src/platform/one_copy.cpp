@@ -1,6 +1,7 @@
-// The claim is the selection VELMORA_GAME of the display: the X server hands
-// a selection to one owner at a time, so of two copies claiming at once the
-// later owner keeps it and the earlier one, reading the owner back, yields.
+// The claim is the selection VELMORA_GAME of the display. Looking for its
+// owner and then taking it are two requests, and two copies started together
+// could both look before either took it; so the copy holds the server, which
+// then serves no other client, from its look until it has taken it.
 #include "platform/one_copy.h"
 
 #include <X11/Xlib.h>
@@ -30,18 +31,20 @@ DisplayClaim claimDisplay(const char* displayName) {
   Display* display = XOpenDisplay(displayName);
   if (display == nullptr) return DisplayClaim::kNoDisplay;
   const Atom selection = XInternAtom(display, kSelection, False);
-  if (XGetSelectionOwner(display, selection) != None) {
-    XCloseDisplay(display);
-    return DisplayClaim::kTakenByAnother;
-  }
   const Window owner =
       XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
-  XSetSelectionOwner(display, selection, owner, CurrentTime);
-  if (XGetSelectionOwner(display, selection) != owner) {
+  // The look waits for its reply, so the grab is in force before it. The
+  // ungrab must reach the server at once: the game goes on to open its window
+  // on a connection of its own, which a grab left in force would stall.
+  XGrabServer(display);
+  const bool free = XGetSelectionOwner(display, selection) == None;
+  if (free) XSetSelectionOwner(display, selection, owner, CurrentTime);
+  XUngrabServer(display);
+  XSync(display, False);
+  if (!free) {
     XCloseDisplay(display);
     return DisplayClaim::kTakenByAnother;
   }
-  XFlush(display);
   gClaimConnection = display;
   std::atexit(releaseClaim);
   return DisplayClaim::kClaimed;

@@ -292,7 +292,15 @@ TEST_F(Game, MissingPictureShowsItsNameInABoxThatEnterOrAClickCloses) {
     removeTree(workDir_);
     workDir_ = copyOfGameData();
     ASSERT_EQ(unlink((workDir_ + "/Data/marmol.bmp").c_str()), 0);
-    startGame(workDir_);
+    if (std::string(how) == "enter") {
+      startGame(workDir_);
+    } else {
+      // Told its display by -display alone, without $DISPLAY: the box must
+      // come up there as the game does.
+      game_ = xtest::spawnProgram({VELMORA_GAME_PATH, "-display", display_.name}, "", outPath(),
+                                  errPath(), workDir_);
+      ASSERT_GT(game_, 0);
+    }
     const std::string box = xtest::findWindow("Error!", display_.name, kStartMs);
     ASSERT_FALSE(box.empty()) << "no box titled Error!";
     shot(std::string("box-") + how);

@@ -4,11 +4,11 @@
 // run (the game draws its own boards from the clock).
 //
 // It fails on a sanitizer error, a crash, an exit other than by Esc with
-// status 0, a leak of ours, and a screen that stops changing while a match
+// status 0, a leak of ours, and a board that stops changing while a match
 // runs: every kMovesPerCheck moves, with nothing held, F1 starts a match, 1
-// shows it from above, and Enter keeps it going; the picture must change
-// within kStillLimitMs. Exits 0 on a pass, 1 on a failure, 77 when Xorg
-// cannot be started here.
+// shows it from above, and Enter keeps it going; the board must change in
+// several places within kStillLimitMs. Exits 0 on a pass, 1 on a failure, 77
+// when Xorg cannot be started here.
 #include <dirent.h>
 #include <glob.h>
 #include <signal.h>
@@ -164,10 +164,12 @@ bool Monkey::perform(const monkey::Move& move) {
 }
 
 // F1 sets up a running match; from above (1) its pieces are all in sight,
-// and Enter every 0.6 s lets each side play its turn in turn. A game that
-// still draws and plays changes the picture well within the limit, even at
-// 510 nodes and speed 1; the entry screen, a pause or a prompt cannot hold
-// it still.
+// and Enter every 0.6 s lets each side play its turn in turn. The board must
+// change in several places (see xtest::changedInSeveralPlaces), the overlay's
+// lines left out: those come and go with Enter in a game that draws but no
+// longer plays, and a frozen picture may still blink in one spot. Pieces on
+// the move do it within a few seconds even at 510 nodes and speed 1; the
+// entry screen, a pause or a prompt cannot hold it still.
 bool Monkey::matchKeepsMoving() {
   ++checks_;
   if (!xdotool({"key", "--delay", "150", "F1"})) return false;
@@ -177,16 +179,24 @@ bool Monkey::matchKeepsMoving() {
   xtest::RgbImage first;
   xtest::RgbImage now;
   if (!shot("check-first", &first)) return false;
+  const std::vector<xtest::PixelRect> lines = {gametest::turnBand(), gametest::promptBand(),
+                                               gametest::finalBand(), gametest::winnerBand()};
   const Clock::time_point start = Clock::now();
   while (elapsedMs(start) < kStillLimitMs) {
     if (!xdotool({"key", "Return"})) return false;
     xtest::pauseMs(600);
     if (!shot("check-now", &now)) return false;
-    if (xtest::differingFraction(first, now, 8) > 0) return true;
+    if (xtest::changedInSeveralPlaces(first, now, lines)) {
+      std::printf("monkey: check %d: the board changed in %d squares after %.1f s\n", checks_,
+                  xtest::changedCells(first, now, lines), elapsedMs(start) / 1000.0);
+      std::fflush(stdout);
+      return true;
+    }
   }
   endHungGame();
-  return fail("the screen stayed the same for " + std::to_string(kStillLimitMs / 1000) +
-              " s while a match ran (check " + std::to_string(checks_) +
+  return fail("after " + std::to_string(kStillLimitMs / 1000) + " s of a running match the board " +
+              "had changed in " + std::to_string(xtest::changedCells(first, now, lines)) +
+              " squares only (check " + std::to_string(checks_) +
               "; screenshots monkey.check-*.png)");
 }
 

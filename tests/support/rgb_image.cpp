@@ -9,6 +9,11 @@ namespace xtest {
 
 namespace {
 
+constexpr int kCellSide = 32;
+constexpr int kCellTolerance = 8;
+constexpr int kCellMinPixels = 32;
+constexpr int kSeveralCells = 5;
+
 // Skips whitespace and '#' comments, then reads one decimal header number.
 bool headerNumber(const std::string& data, std::size_t* at, long* value) {
   std::size_t i = *at;
@@ -135,6 +140,32 @@ double differingFraction(const RgbImage& a, const RgbImage& b, int tolerance) {
     }
   }
   return static_cast<double>(differing) / (static_cast<double>(a.width) * a.height);
+}
+
+int changedCells(const RgbImage& a, const RgbImage& b, const std::vector<PixelRect>& leftOut) {
+  const int across = (b.width + kCellSide - 1) / kCellSide;
+  const int down = (b.height + kCellSide - 1) / kCellSide;
+  if (a.width != b.width || a.height != b.height || a.bytes.size() != b.bytes.size()) {
+    return across * down;
+  }
+  std::vector<int> changed(static_cast<std::size_t>(across) * down, 0);
+  for (int y = 0; y < b.height; ++y) {
+    for (int x = 0; x < b.width; ++x) {
+      const bool left = std::any_of(leftOut.begin(), leftOut.end(), [x, y](PixelRect r) {
+        return x >= r.x && x < r.x + r.width && y >= r.y && y < r.y + r.height;
+      });
+      if (!left && !nearColour(pixelAt(a, x, y), pixelAt(b, x, y), kCellTolerance)) {
+        ++changed[static_cast<std::size_t>(y / kCellSide) * across + x / kCellSide];
+      }
+    }
+  }
+  return static_cast<int>(
+      std::count_if(changed.begin(), changed.end(), [](int n) { return n >= kCellMinPixels; }));
+}
+
+bool changedInSeveralPlaces(const RgbImage& a, const RgbImage& b,
+                            const std::vector<PixelRect>& leftOut) {
+  return changedCells(a, b, leftOut) >= kSeveralCells;
 }
 
 }  // namespace xtest

@@ -54,4 +54,16 @@ MeanColour meanColour(const RgbImage& image, PixelRect rect);
 // 1 for images of different sizes.
 double differingFraction(const RgbImage& a, const RgbImage& b, int tolerance);
 
+// How widely a picture changed: the number of 32 x 32 squares of it (laid
+// from its top-left corner) in each of which at least 32 pixels differ by
+// more than 8 on some channel, the pixels inside `leftOut` not counted.
+// Pictures of different sizes differ in every square of `b`.
+int changedCells(const RgbImage& a, const RgbImage& b, const std::vector<PixelRect>& leftOut);
+
+// Whether the change is spread over several places: five squares or more.
+// A change within one spot of up to 33 x 33 pixels (a blinking cursor, a
+// glint) touches four at most.
+bool changedInSeveralPlaces(const RgbImage& a, const RgbImage& b,
+                            const std::vector<PixelRect>& leftOut);
+
 }  // namespace xtest

@@ -38,6 +38,12 @@ void setPixel(xtest::RgbImage* image, int x, int y, xtest::Rgb c) {
   image->bytes[i + 2] = static_cast<std::uint8_t>(c.b);
 }
 
+void fillRect(xtest::RgbImage* image, xtest::PixelRect r, xtest::Rgb c) {
+  for (int y = r.y; y < r.y + r.height; ++y) {
+    for (int x = r.x; x < r.x + r.width; ++x) setPixel(image, x, y, c);
+  }
+}
+
 void expectPixel(const xtest::RgbImage& image, int x, int y, int r, int g, int b) {
   const xtest::Rgb c = xtest::pixelAt(image, x, y);
   EXPECT_EQ(c.r, r) << "at " << x << "," << y;
@@ -147,6 +153,41 @@ TEST(PixelMeasures, DifferingFractionHonoursTheToleranceOnEveryChannel) {
   EXPECT_DOUBLE_EQ(xtest::differingFraction(b, a, 5), 1 / 20.0);
 
   EXPECT_DOUBLE_EQ(xtest::differingFraction(a, filled(5, 4, {100, 100, 100}), 255), 1.0);
+}
+
+// On a dark board, what the monkey must not take for a match that moves and
+// what it must.
+TEST(PixelMeasures, ChangedInSeveralPlacesOnlyWhenTheChangeIsSpreadOut) {
+  const xtest::Rgb white = {250, 250, 250};
+  const xtest::RgbImage board = filled(256, 192, {20, 24, 40});
+
+  // A block cursor over the corner of four squares, and a thin one inside one.
+  xtest::RgbImage cursor = board;
+  fillRect(&cursor, {26, 20, 12, 24}, white);
+  fillRect(&cursor, {200, 100, 2, 14}, white);
+  EXPECT_EQ(xtest::changedCells(board, cursor, {}), 4);
+  EXPECT_FALSE(xtest::changedInSeveralPlaces(board, cursor, {}));
+
+  // A line of text coming up in its band, as the prompt does after a turn.
+  xtest::RgbImage line = board;
+  for (int x = 40; x < 220; x += 6) fillRect(&line, {x, 100, 3, 22}, white);
+  const xtest::PixelRect band = {36, 96, 190, 36};
+  EXPECT_EQ(xtest::changedCells(board, line, {band}), 0);
+  EXPECT_FALSE(xtest::changedInSeveralPlaces(board, line, {band}));
+  EXPECT_TRUE(xtest::changedInSeveralPlaces(board, line, {}));
+
+  // Three pieces of 12 px, the size of those on the largest board, each a
+  // node further on; the text line comes up meanwhile.
+  xtest::RgbImage before = board;
+  xtest::RgbImage after = line;
+  for (const int x : {10, 106, 202}) {
+    fillRect(&before, {x, 40, 12, 12}, {200, 40, 40});
+    fillRect(&after, {x, 72, 12, 12}, {200, 40, 40});
+  }
+  EXPECT_EQ(xtest::changedCells(before, after, {band}), 6);
+  EXPECT_TRUE(xtest::changedInSeveralPlaces(before, after, {band}));
+
+  EXPECT_EQ(xtest::changedCells(board, filled(64, 33, {20, 24, 40}), {}), 2 * 2);
 }
 
 }  // namespace
