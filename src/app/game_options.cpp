@@ -3,12 +3,14 @@
 #include "app/game_options.h"
 
 #include "app/command_line.h"
+#include "game/match_timeline.h"
 
 namespace app {
 
 const char* const kGameUsage =
-    "usage: velmora [--window] [--nodes N] [--speed V] [--match NAME] [--trace FILE]\n"
-    "               [--watch] [--help] [--version] [-display NAME]\n"
+    "usage: velmora [--window] [--nodes N] [--speed V] [--match NAME [--turn T]] [--info]\n"
+    "               [--trace FILE] [--watch] [--data-dir DIR] [--help] [--version]\n"
+    "               [-display NAME]\n"
     "Pyramids against spheres, turn by turn, on a random board, in 3D.\n"
     "  --window       play in an ordinary window (1024x768 to start, resizable;\n"
     "                 F11 switches it to full screen and back) instead of the\n"
@@ -18,18 +20,24 @@ const char* const kGameUsage =
     "  --match NAME   the first match set up is the one of that name, as velmora-sim names\n"
     "                 its matches (with the same N); the ones after it follow as there\n"
     "  --trace FILE   writes every match played as velmora-sim --trace prints it\n"
-    "  --watch        presses Enter for you: a second after each turn, five after a win\n"
+    "  --turn T       with --match: opens that match at the end of turn T (0: as set up)\n"
+    "  --info         shows the info line (Tab): the match's name, turn and pieces alive\n"
+    "  --watch        presses Enter for you: a second after each turn, five after a win;\n"
+    "                 shows the info line\n"
     "  --data-dir DIR where the pictures and the font are (default: the current folder;\n"
     "                 the velmora launcher gives the installed ones)\n"
     "  --help, -h     this text\n"
     "  --version      the version\n"
     "  -display NAME  the X display to show on (and freeglut's other X options)\n"
     "Keys: + and - set the board size, Enter starts and continues, F1 a new match,\n"
-    "F2 back to the board size, F5 pauses, 1 2 3 the camera, Esc quits (man 6 velmora).\n";
+    "F2 back to the board size, F5 pauses, 1 2 3 the camera, Tab the info line,\n"
+    "PageDown PageUp Home End the next turn, the turn before, the start and the end,\n"
+    "Esc quits (man 6 velmora).\n";
 
 namespace {
 
 constexpr const char* kProgram = "velmora";
+constexpr const char* kTurnAllowed = "a whole number from 0 to 2000, with --match";
 
 // freeglut's X options with a value, and those without: read here only so
 // that they are not taken for unknown ones.
@@ -53,6 +61,14 @@ const Option<GameOptions> kGameOptions[] = {
        o.dataDir = v;
        return *v != '\0';
      }},
+    {{"--turn", nullptr, kTurnAllowed},
+     [](const char* v, GameOptions& o) {
+       unsigned long long turn = 0;
+       if (!parseNumber(v, 0, game::kTurnLimit, turn)) return false;
+       o.turn = static_cast<long long>(turn);
+       return true;
+     }},
+    {{"--info", nullptr, nullptr}, [](const char*, GameOptions& o) { return (o.info = true); }},
     {{"--watch", nullptr, nullptr}, [](const char*, GameOptions& o) { return (o.watch = true); }},
     {{"--help", "-h", nullptr}, [](const char*, GameOptions& o) { return (o.help = true); }, true},
     {{"--version", nullptr, nullptr},
@@ -75,7 +91,12 @@ const Option<GameOptions> kGameOptions[] = {
 
 bool parseGameOptions(int argc, const char* const* argv, GameOptions& options, std::FILE* err) {
   options = GameOptions{};
-  return readCommandLine(kProgram, argc, argv, kGameOptions, options, err);
+  if (!readCommandLine(kProgram, argc, argv, kGameOptions, options, err)) return false;
+  if (options.turn >= 0 && !options.named && !options.help && !options.version) {
+    std::fprintf(err, "%s: --turn opens a named match: give --match NAME with it\n", kProgram);
+    return false;
+  }
+  return true;
 }
 
 }  // namespace app

@@ -18,7 +18,9 @@ struct GameOptions {
   game::MatchName match;
   std::string trace;              // the file the matches played are traced into, if any
   std::string dataDir;            // where the pictures and font are, if not here
-  bool watch = false;             // Enter pressed for the user
+  long long turn = -1;            // with `match`: opened at the end of this turn
+  bool info = false;              // the info line shown from the start
+  bool watch = false;             // Enter pressed for the user (and the info line shown)
   bool help = false;              // print kGameUsage and start nothing
   bool version = false;           // print the version and start nothing
   const char* display = nullptr;  // freeglut's -display NAME, when given

@@ -23,6 +23,8 @@
 #include "game/display_frame.h"
 #include "game/game_trace.h"
 #include "game/match_control.h"
+#include "game/match_timeline.h"
+#include "game/overlay_lines.h"
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "input/watch.h"
@@ -135,6 +137,27 @@ void reportGlutFailure(const char* format, va_list args) {
   std::exit(1);
 }
 
+// The named match set up at once, as Enter on the entry screen sets it up,
+// and put at the end of the turn asked for.
+void openAtTurn(const game::MatchName& name, long long turn) {
+  if (game::pressEnter()) input::applyViewPreset(game::TopView);
+  game::seekToTurn(turn);
+  if (game::turnShown() < turn) {
+    std::fprintf(stderr, "velmora: the match %s ends at turn %lld; it opens there\n",
+                 game::formatMatchName(name).c_str(), game::turnShown());
+  }
+}
+
+// In a window, the title names the match on screen.
+void showTitle() {
+  if (game::playingInWindow() == 0) return;
+  static std::string shown = "Velmora";
+  const std::string title = game::windowTitle();
+  if (title == shown) return;
+  glutSetWindowTitle(title.c_str());
+  shown = title;
+}
+
 }  // namespace
 
 void startUp(int argc, char** argv, const GameOptions& options) {
@@ -181,16 +204,21 @@ void startUp(int argc, char** argv, const GameOptions& options) {
   game::setNodeCount(options.nodes);
   game::seedRandom(static_cast<std::uint32_t>(std::time(nullptr)));
   game::setMoveSpeed(options.speed);
+  game::setInfoLineShown(options.info || options.watch ? 1 : 0);
   if (options.named) game::queueNamedMatch(options.match);
+  if (options.named && options.turn >= 0) openAtTurn(options.match, options.turn);
   glutIdleFunc(options.watch ? idleWatching : idle);
   glutMainLoop();
 }
 
-void idle() { glutPostRedisplay(); }
+void idle() {
+  showTitle();
+  glutPostRedisplay();
+}
 
 void idleWatching() {
   input::watchTick(glutGet(GLUT_ELAPSED_TIME));
-  glutPostRedisplay();
+  idle();
 }
 
 }  // namespace app

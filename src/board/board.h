@@ -103,4 +103,15 @@ Direction chooseMove(armies::Piece& piece, int start, int target);
 // calls it once at the end of every frame.
 void releaseTrails();
 
+// The flags the searches keep between moves. forbidReversal outlasts the
+// move that set it (once a chaser has moved, every later search of the match
+// may turn back), so a snapshot of a match in play holds all three.
+struct SearchFlags {
+  int searchSide = 0;
+  int forbidReversal = 0;
+  int targetFound = 0;
+};
+SearchFlags searchFlags();
+void setSearchFlags(const SearchFlags& flags);
+
 }  // namespace board

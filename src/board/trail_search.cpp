@@ -204,6 +204,14 @@ void setForbidReversal(int value) { forbidReversal_ = value; }
 int targetFound() { return targetFound_; }
 void setTargetFound(int value) { targetFound_ = value; }
 
+SearchFlags searchFlags() { return {searchSide_, forbidReversal_, targetFound_}; }
+
+void setSearchFlags(const SearchFlags& flags) {
+  searchSide_ = flags.searchSide;
+  forbidReversal_ = flags.forbidReversal;
+  targetFound_ = flags.targetFound;
+}
+
 int isDeadEndToward(const Board& board, int index, Direction d) {
   return deadEndToward(board.nodes[index], d) ? 1 : 0;
 }

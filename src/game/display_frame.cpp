@@ -11,6 +11,7 @@
 #include "camera/camera.h"
 #include "game/frame_logic.h"
 #include "game/game_trace.h"
+#include "game/match_timeline.h"
 #include "game/overlay.h"
 #include "game/scene_pass.h"
 #include "render/gl_setup.h"
@@ -20,15 +21,25 @@ namespace game {
 
 namespace {
 
+// What is left of the wait beyond this is lent to the look-ahead of the
+// match's turns (game/match_timeline.h), a turn at a time.
+constexpr int kLookAheadMarginMs = 3;
+
 // Returns once at least delayMs milliseconds of the GLUT clock have passed
 // since `stamp`. It sleeps through the wait rather than spinning on the
 // clock, which would keep a core busy: in one sleep up to the last
 // millisecond, then in naps of a tenth of one, since the clock counts whole
-// milliseconds and the moment it turns over is not known in advance.
+// milliseconds and the moment it turns over is not known in advance. Turns
+// of the look-ahead come first while there is time for them.
 void waitSince(int stamp, int delayMs) {
+  bool lookingAhead = true;
   for (;;) {
     const int left = delayMs - (glutGet(GLUT_ELAPSED_TIME) - stamp);
     if (left <= 0) return;
+    if (lookingAhead && left > kLookAheadMarginMs) {
+      lookingAhead = computeNextTurn();
+      continue;
+    }
     const long sleepNs = left > 1 ? (left - 1) * 1000000L : 100000L;
     const timespec pause{sleepNs / 1000000000L, sleepNs % 1000000000L};
     nanosleep(&pause, nullptr);
@@ -86,6 +97,7 @@ void displayFrame() {
   restoreSceneState();
 
   frameWinnerStep();
+  followShownMatch();
   traceFrame();
   board::releaseTrails();
   glutSwapBuffers();

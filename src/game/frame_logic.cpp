@@ -5,9 +5,18 @@
 #include "armies/armies.h"
 #include "board/board.h"
 #include "game/turn_driver.h"
+#include "state/checks.h"
 #include "state/game_state.h"
 
 namespace game {
+
+namespace {
+
+// No turn can take this many frames: it is a bound on the list lengths
+// times the frames of one move, with a wide margin.
+constexpr long long kFrameLimitPerTurn = 1000000;
+
+}  // namespace
 
 // A match left behind the entry screen keeps a piece in motion; once + or -
 // has changed the node count it is not this board's size, and the piece waits.
@@ -31,6 +40,14 @@ void runFrameLogic() {
   frameTurnStep();
   frameWinnerStep();
   board::releaseTrails();
+}
+
+void playTurn() {
+  long long frames = 0;
+  do {
+    runFrameLogic();
+    VELMORA_CHECK(++frames < kFrameLimitPerTurn, "a turn that never ends");
+  } while (awaitingEnter() == 0);
 }
 
 }  // namespace game

@@ -19,4 +19,8 @@ void frameWinnerStep();
 // frame's search records.
 void runFrameLogic();
 
+// Frames of runFrameLogic until the side to move has finished its turn and
+// Enter is awaited: a turn played with nothing drawn.
+void playTurn();
+
 }  // namespace game

@@ -1,8 +1,12 @@
-// The game learns of a new match by the count of matches set up, and of the
-// end of a turn by the Enter it then awaits, both read once a frame; the
-// lines are those of velmora-sim, written by the same functions. A match
-// abandoned (a new one set up, or the game left) ends with the result of an
-// undecided one, or, once a side has won, with that side and " cut".
+// The trace follows the timeline of the match in play (game/match_timeline.h):
+// a new match is told by the count of matches set up, and the turns by the
+// turn the screen is at, read once a frame. Each turn is written once, in
+// order, up to the furthest the screen has reached: a seek forward writes
+// the turns it passes over, a seek back nothing until play passes the
+// furthest written. The lines are velmora-sim's, written by the same
+// functions. A match abandoned (a new one set up, or the game left) ends
+// with the result of an undecided one, or, once a side has won in a turn not
+// played to its end, with that side and " cut".
 #include "game/game_trace.h"
 
 #include <fcntl.h>
@@ -15,6 +19,7 @@
 #include <cstring>
 
 #include "game/match_control.h"
+#include "game/match_timeline.h"
 #include "game/match_trace.h"
 #include "game/turn_driver.h"
 #include "state/game_state.h"
@@ -25,11 +30,11 @@ namespace {
 
 struct GameTrace {
   TraceOutput out;
-  long long matchesSeen = 0;
-  bool matchOpen = false;  // its set-up line written, its result not yet
-  MatchRecord match;
-  bool awaiting = false;  // awaitingEnter as the last frame left it
-  int wonBy = 0;          // the side a won phase of the open match names, else 0
+  long long match = 0;  // matchesSetUp() of the match traced, 0 before the first
+  bool open = false;    // its set-up line written, its result not yet
+  MatchRecord record;
+  long long written = 0;  // its turns written
+  int wonBy = 0;          // the side the screen shows as the winner, else 0
   bool failureSaid = false;
 };
 
@@ -46,29 +51,28 @@ void flushAndCheck() {
   }
 }
 
-void endMatch(int winner) {
-  gTrace.match.winner = winner;
-  recordAlivePieces(gTrace.match);
-  traceMatchEnd(gTrace.out, gTrace.match);
-  gTrace.matchOpen = false;
-}
-
-// A match left before it was over: undecided, or won in a turn not played
-// to its end, which is then counted and marked.
-void leaveMatch() {
-  if (gTrace.wonBy == 0) {
-    endMatch(0);
-    return;
-  }
-  ++gTrace.match.turns;
-  gTrace.match.cut = true;
-  endMatch(gTrace.wonBy);
+void endMatch(int winner, long long turns, bool cut) {
+  gTrace.record.winner = winner;
+  gTrace.record.turns = turns;
+  gTrace.record.cut = cut;
+  traceMatchEnd(gTrace.out, gTrace.record);
+  gTrace.open = false;
 }
 
 int sideOfPhase(GamePhase phase) {
   if (phase == PiramidesWon) return armies::Piramides;
   if (phase == EsferasWon) return armies::Esferas;
   return 0;
+}
+
+// A match left before it was over: undecided, or won in a turn not played
+// to its end, which is then counted and marked.
+void leaveMatch() {
+  if (gTrace.wonBy == 0) {
+    endMatch(0, gTrace.written, false);
+  } else {
+    endMatch(gTrace.wonBy, gTrace.written + 1, true);
+  }
 }
 
 }  // namespace
@@ -101,30 +105,34 @@ TraceOpening openGameTrace(const char* path) {
 
 void traceFrame() {
   if (gTrace.out.file == nullptr || gTrace.out.error != 0) return;
-  if (matchesSetUp() != gTrace.matchesSeen) {
-    if (gTrace.matchOpen) leaveMatch();
-    gTrace.matchesSeen = matchesSetUp();
-    gTrace.match = recordMatchSetUp(gTrace.matchesSeen);
-    traceMatchStart(gTrace.out, gTrace.match);
-    gTrace.matchOpen = true;
-    gTrace.awaiting = false;
+  const long long written = gTrace.written;
+  const bool newMatch = matchesSetUp() != gTrace.match;
+  if (newMatch) {
+    if (gTrace.open) leaveMatch();
+    gTrace.match = matchesSetUp();
+    gTrace.record = timelineMatch();
+    gTrace.written = 0;
     gTrace.wonBy = 0;
-    flushAndCheck();
+    gTrace.open = true;
+    traceMatchStart(gTrace.out, gTrace.record);
   }
-  if (!gTrace.matchOpen || matchIsSetUp() == 0) return;
-  gTrace.wonBy = sideOfPhase(gamePhase());
-  const bool awaiting = awaitingEnter() == 1;
-  if (awaiting && !gTrace.awaiting) {
-    traceTurn(gTrace.out, ++gTrace.match.turns);
-    if (gTrace.wonBy != 0) endMatch(gTrace.wonBy);
-    flushAndCheck();
+  if (gTrace.open && matchIsSetUp() == 1) {
+    for (const long long shown = turnShown(); gTrace.written < shown;) {
+      emitTrace(gTrace.out, "%s", turnTrace(++gTrace.written).c_str());
+    }
+    const long long last = finalTurn();
+    if (last != 0 && gTrace.written == last) {
+      endMatch(sideOfPhase(phaseAfter(last)), last, false);
+    } else {
+      gTrace.wonBy = sideOfPhase(gamePhase());
+    }
   }
-  gTrace.awaiting = awaiting;
+  if (newMatch || gTrace.written != written) flushAndCheck();
 }
 
 bool closeGameTrace() {
   if (gTrace.out.file == nullptr) return true;
-  if (gTrace.matchOpen && gTrace.out.error == 0) leaveMatch();
+  if (gTrace.open && gTrace.out.error == 0) leaveMatch();
   flushAndCheck();
   if (std::fclose(gTrace.out.file) != 0 && gTrace.out.error == 0) {
     gTrace.out.error = errno != 0 ? errno : EIO;

@@ -4,6 +4,8 @@
 #include "armies/armies.h"
 #include "armies/sides.h"
 #include "board/board.h"
+#include "game/match_timeline.h"
+#include "game/turn_driver.h"
 #include "state/frontend.h"
 #include "state/game_state.h"
 #include "state/move_speeds.h"
@@ -49,6 +51,11 @@ void queueNamedMatch(const MatchName& name) {
 }
 
 MatchSetUp currentMatchSetUp() { return gMatches.current; }
+
+bool queuedMatch(MatchName* name) {
+  if (gMatches.queued) *name = gMatches.next;
+  return gMatches.queued;
+}
 long long matchesSetUp() { return gMatches.setUp; }
 
 void startMatch() {
@@ -87,6 +94,7 @@ void startMatch() {
   game::setTurnSide(armies::turnCodeOf(opening));
   game::setOpeningSide(armies::turnCodeOf(opening));
   togglePause();
+  beginTimeline();
 }
 
 void returnToEntry() {
@@ -145,6 +153,28 @@ void pressArrow(Arrow arrow) {
 }
 
 void releaseArrow(Arrow arrow) { heldFlag(arrow) = 0; }
+
+bool seekKeysApply() { return gamePhase() != NodeEntry && matchIsSetUp() == 1; }
+
+void pressSeek(Seek seek) {
+  if (!seekKeysApply()) return;
+  const long long shown = turnShown();
+  switch (seek) {
+    case kNextTurnEnd:
+      seekToTurn(shown + 1);
+      break;
+    case kTurnBefore:
+      // While a turn runs, its start is the end of the turn before it.
+      seekToTurn(awaitingEnter() == 1 ? shown - 1 : shown);
+      break;
+    case kSetUp:
+      seekToTurn(0);
+      break;
+    case kMatchEnd:
+      seekToTurn(lastTurnToSeek());
+      break;
+  }
+}
 
 void pressMinus() {
   if (game::gamePhase() == game::NodeEntry) {

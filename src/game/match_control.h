@@ -26,6 +26,9 @@ struct MatchSetUp {
 MatchSetUp currentMatchSetUp();
 long long matchesSetUp();
 
+// The named match the next set-up will be, if one is queued.
+bool queuedMatch(MatchName* name);
+
 // F2: back to the entry screen; the match is kept but no longer shown.
 void returnToEntry();
 
@@ -52,5 +55,15 @@ bool viewKeysApply();
 enum Arrow { kArrowLeft, kArrowRight, kArrowUp, kArrowDown };
 void pressArrow(Arrow arrow);
 void releaseArrow(Arrow arrow);
+
+// PageDown, PageUp, Home and End take the match on screen, whatever it is
+// doing, to the end of a turn, Enter awaited (game/match_timeline.h):
+// PageDown to the end of the turn being played, or of the next one while
+// Enter is awaited; PageUp back to the end of the turn before, or while a
+// turn is played to its start; Home to the match as set up; End to its win,
+// or to the turn limit of a match undecided then.
+enum Seek { kNextTurnEnd, kTurnBefore, kSetUp, kMatchEnd };
+bool seekKeysApply();
+void pressSeek(Seek seek);
 
 }  // namespace game

@@ -73,16 +73,21 @@ void traceMatchStart(TraceOutput& out, const MatchRecord& m) {
             kTraceSideNames[m.opening], formatMatchName(m.name).c_str());
 }
 
-void traceTurn(TraceOutput& out, long long turn) {
+void traceTurn(TraceOutput& out, long long turn) { emitTrace(out, "%s", turnLines(turn).c_str()); }
+
+std::string turnLines(long long turn) {
   // The turn has passed: turnSide now names the side to move next.
   const armies::Side moved = armies::enemyOf(armies::sideToMove());
-  emitTrace(out, "turn %lld %s phase=%d\n", turn, kTraceSideNames[moved],
-            static_cast<int>(gamePhase()));
-  std::string line;
-  tracePieces(line, 'P', armies::armyPiramides);
-  emitTrace(out, "%s", line.c_str());
-  tracePieces(line, 'E', armies::armyEsferas);
-  emitTrace(out, "%s", line.c_str());
+  char head[64];
+  std::snprintf(head, sizeof head, "turn %lld %s phase=%d\n", turn, kTraceSideNames[moved],
+                static_cast<int>(gamePhase()));
+  std::string lines = head;
+  std::string pieces;
+  tracePieces(pieces, 'P', armies::armyPiramides);
+  lines += pieces;
+  tracePieces(pieces, 'E', armies::armyEsferas);
+  lines += pieces;
+  return lines;
 }
 
 void traceMatchEnd(TraceOutput& out, const MatchRecord& m) {

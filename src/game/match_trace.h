@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "armies/armies.h"
 #include "game/match_name.h"
@@ -48,6 +49,9 @@ void traceMatchStart(TraceOutput& out, const MatchRecord& record);
 
 // The turn that has just ended, numbered from 1 within its match.
 void traceTurn(TraceOutput& out, long long turn);
+
+// The same lines as text.
+std::string turnLines(long long turn);
 
 void traceMatchEnd(TraceOutput& out, const MatchRecord& record);
 

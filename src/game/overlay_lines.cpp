@@ -3,6 +3,12 @@
 
 #include <cstdio>
 
+#include "armies/armies.h"
+#include "board/board.h"
+#include "game/match_control.h"
+#include "game/match_name.h"
+#include "game/match_timeline.h"
+#include "game/turn_driver.h"
 #include "state/game_state.h"
 
 namespace game {
@@ -23,12 +29,12 @@ bool promptShown() { return awaitingEnter() == 1 && gamePhase() != NodeEntry; }
 }  // namespace
 
 const OverlayLine kOverlayLines[] = {
-    {piramidesWon, "FINAL !!!", OverlayLine::kNoValue, -4, 6, -70},
+    {piramidesWon, "FINAL !!!", OverlayLine::kNoValue, -4, 6, -70, true},
     {piramidesWon, "EL GANADOR ES EL BANDO DE LAS PIRAMIDES !!!", OverlayLine::kNoValue, -25.2f, 0,
-     -70},
-    {esferasWon, "FINAL !!!", OverlayLine::kNoValue, -4, 6, -70},
-    {esferasWon, "EL GANADOR ES EL BANDO DE LAS ESFERAS !!!", OverlayLine::kNoValue, -23.6f, 0,
-     -70},
+     -70, true},
+    {esferasWon, "FINAL !!!", OverlayLine::kNoValue, -4, 6, -70, true},
+    {esferasWon, "EL GANADOR ES EL BANDO DE LAS ESFERAS !!!", OverlayLine::kNoValue, -23.6f, 0, -70,
+     true},
     {piramidesToMove, "Turno de las PIRAMIDES", OverlayLine::kNoValue, -13, 28.6f, -70},
     {esferasToMove, "Turno de las ESFERAS", OverlayLine::kNoValue, -12.3f, 28.6f, -70},
     {promptShown, "Pulse INTRO para Continuar                      Vel.: %.1f",
@@ -54,6 +60,57 @@ void formatOverlayLine(const OverlayLine& line) {
       std::snprintf(textBuffer, kTextBufferSize, "%s", line.format);
       break;
   }
+}
+
+// The widest info line, "Partida 510/ffffffffE   Turno 2000   Piramides 102
+// Esferas 102", is 62 units of the font wide: at this scale it ends 0.6
+// short of the turn line, which starts at x = -13.
+const InfoLinePlace kInfoLine = {-38.2f, 28.6f, -70, 0.4f};
+
+namespace {
+
+// The match on screen, or the one queued on the entry screen: its node
+// count and name.
+bool matchToName(int* nodes, MatchName* name) {
+  if (gamePhase() != NodeEntry) {
+    if (matchIsSetUp() == 0) return false;
+    *nodes = nodeCount();
+    *name = currentMatchSetUp().name;
+    return true;
+  }
+  *nodes = nodeCount();
+  return queuedMatch(name);
+}
+
+int alivePieces(armies::Side side) {
+  int alive = 0;
+  for (const armies::Piece& p : armies::army(side)) alive += p.alive;
+  return alive;
+}
+
+}  // namespace
+
+bool formatInfoLine() {
+  int nodes = 0;
+  MatchName name;
+  if (infoLineShown() == 0 || !matchToName(&nodes, &name)) return false;
+  const std::string shown = formatMatchName(name);
+  if (gamePhase() == NodeEntry) {
+    std::snprintf(textBuffer, kTextBufferSize, "Partida %d/%s", nodes, shown.c_str());
+    return true;
+  }
+  const long long turn = turnShown() + (awaitingEnter() == 1 ? 0 : 1);
+  std::snprintf(textBuffer, kTextBufferSize,
+                "Partida %d/%s   Turno %lld   Piramides %d   Esferas %d", nodes, shown.c_str(),
+                turn, alivePieces(armies::Piramides), alivePieces(armies::Esferas));
+  return true;
+}
+
+std::string windowTitle() {
+  int nodes = 0;
+  MatchName name;
+  if (!matchToName(&nodes, &name)) return "Velmora";
+  return "Velmora - " + std::to_string(nodes) + " nodos - " + formatMatchName(name);
 }
 
 }  // namespace game

@@ -19,10 +19,6 @@ namespace game {
 
 namespace {
 
-// No turn can take this many frames: it is a bound on the list lengths
-// times the frames of one move, with a wide margin.
-constexpr long long kFrameLimitPerTurn = 1000000;
-
 const char* stanceName(int squadSize, int nodes) {
   const std::optional<armies::Stance> stance = armies::stanceOfSquadSize(squadSize, nodes);
   VELMORA_CHECK(stance.has_value(), "a squad size that is no stance's");
@@ -34,15 +30,6 @@ void writeCsvRow(TraceOutput& out, const MatchRecord& m) {
             m.rows, m.squadPiramides, m.squadEsferas, stanceName(m.squadPiramides, m.nodes),
             stanceName(m.squadEsferas, m.nodes), kCsvSideNames[m.opening], kCsvSideNames[m.winner],
             m.turns, m.alivePiramides, m.aliveEsferas, formatMatchName(m.name).c_str());
-}
-
-// Plays frames until the side to move has finished its turn.
-void playTurn() {
-  long long frames = 0;
-  do {
-    runFrameLogic();
-    VELMORA_CHECK(++frames < kFrameLimitPerTurn, "a turn that never ends");
-  } while (awaitingEnter() == 0);
 }
 
 }  // namespace

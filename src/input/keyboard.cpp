@@ -1,7 +1,8 @@
 // The keys on GLUT. What a key does to the game is in game/match_control and
-// the camera; this file adds what it does to the window: the view, the light
-// of the top view, the pointer and the projection, full screen (F11, only in
-// a window), and leaving.
+// the camera (the seeks of PageUp, PageDown, Home and End among it); this
+// file adds what it does to the window: the view, the light of the top view,
+// the pointer and the projection, full screen (F11, only in a window), the
+// info line (Tab), and leaving.
 #include "input/keyboard.h"
 
 #include <GL/freeglut.h>
@@ -21,6 +22,7 @@ namespace input {
 
 namespace {
 
+constexpr unsigned char kTab = 9;
 constexpr unsigned char kEnter = 13;
 constexpr unsigned char kEscape = 27;
 
@@ -34,6 +36,25 @@ void stopGliding(camera::Camera& eye) {
 
 void reloadCameraIf(bool moved) {
   if (moved) camera::updateAndApplyCamera(*game::currentCamera());
+}
+
+bool seekOf(int key, game::Seek* seek) {
+  switch (key) {
+    case GLUT_KEY_PAGE_DOWN:
+      *seek = game::kNextTurnEnd;
+      return true;
+    case GLUT_KEY_PAGE_UP:
+      *seek = game::kTurnBefore;
+      return true;
+    case GLUT_KEY_HOME:
+      *seek = game::kSetUp;
+      return true;
+    case GLUT_KEY_END:
+      *seek = game::kMatchEnd;
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool arrowOf(int key, game::Arrow* arrow) {
@@ -111,6 +132,9 @@ void onKeyboard(unsigned char key, int, int) {
     case kEscape:
       quit();
       break;
+    case kTab:
+      game::setInfoLineShown(game::infoLineShown() == 1 ? 0 : 1);
+      break;
     case '+':
       game::pressPlus();
       break;
@@ -141,8 +165,11 @@ void onKeyboard(unsigned char key, int, int) {
 
 void onSpecialDown(int key, int, int) {
   game::Arrow arrow;
+  game::Seek seek;
   if (arrowOf(key, &arrow)) {
     game::pressArrow(arrow);
+  } else if (seekOf(key, &seek)) {
+    game::pressSeek(seek);
   } else if (key == GLUT_KEY_F11 && game::playingInWindow() == 1) {
     platform::toggleFullScreen();
   }

@@ -25,4 +25,15 @@ int layoutTextLine(const GlfFont& font, const char* line, std::size_t length, fl
   return count;
 }
 
+TextExtent measureTextLine(const GlfFont& font, const char* line) {
+  TextExtent extent;
+  for (const char* c = line; *c != '\0'; ++c) {
+    const GlfChar* record = glfCharFor(font, static_cast<signed char>(*c));
+    if (record == nullptr) continue;
+    extent.width += record->quadWidth;
+    if (record->quadHeight > extent.height) extent.height = record->quadHeight;
+  }
+  return extent;
+}
+
 }  // namespace render

@@ -29,4 +29,12 @@ struct TextQuad {
 int layoutTextLine(const GlfFont& font, const char* line, std::size_t length, float x, float y,
                    TextQuad* quads, int capacity, float* penEnd);
 
+// How much room a NUL-terminated line takes: its width (the pen's advance)
+// and its height (its tallest quad), in drawing units.
+struct TextExtent {
+  float width = 0;
+  float height = 0;
+};
+TextExtent measureTextLine(const GlfFont& font, const char* line);
+
 }  // namespace render

@@ -16,6 +16,7 @@ struct RunState {
   ViewMode viewMode = NoPreset;
   int freeLookActive = 0;
   int zoomActive = 0;
+  int infoLineShown = 0;
   camera::Camera* currentCamera = nullptr;
 };
 
@@ -62,6 +63,9 @@ void setFreeLookActive(int value) { run.freeLookActive = value; }
 
 int zoomActive() { return run.zoomActive; }
 void setZoomActive(int value) { run.zoomActive = value; }
+
+int infoLineShown() { return run.infoLineShown; }
+void setInfoLineShown(int value) { run.infoLineShown = value; }
 
 camera::Camera* currentCamera() { return run.currentCamera; }
 void setCurrentCamera(camera::Camera* value) { run.currentCamera = value; }

@@ -61,6 +61,10 @@ void setFreeLookActive(int value);
 int zoomActive();
 void setZoomActive(int value);
 
+// 1 while the info line (the match's name, turn and pieces alive) is shown.
+int infoLineShown();
+void setInfoLineShown(int value);
+
 // The one camera, created at start-up; null before.
 camera::Camera* currentCamera();
 void setCurrentCamera(camera::Camera* value);

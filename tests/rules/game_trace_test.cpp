@@ -14,6 +14,7 @@
 #include "game/frame_logic.h"
 #include "game/match_control.h"
 #include "game/match_name.h"
+#include "game/match_timeline.h"
 #include "game/simulator.h"
 #include "state/game_state.h"
 #include "test_support.h"
@@ -54,6 +55,7 @@ class GameTrace : public ::testing::Test {
   // One frame as the game's display callback runs it, then its trace.
   void frame() {
     game::runFrameLogic();
+    game::followShownMatch();
     game::traceFrame();
   }
 
@@ -90,12 +92,16 @@ TEST_F(GameTrace, AMatchLeftInItsWinningTurnNamesTheWinnerAndIsMarkedCut) {
   const std::size_t turns = simulated.find('\n');
   const std::size_t cut = simulated.find("turn 51 ");
   ASSERT_NE(cut, std::string::npos);
-  EXPECT_EQ(traced.substr(0, turns), "match " + number + simulated.substr(7, turns - 7));
-  EXPECT_TRUE(traced.compare(turns, cut - turns, simulated, turns, cut - turns) == 0)
+  EXPECT_EQ(traced.substr(0, traced.find('\n')),
+            "match " + number + simulated.substr(7, turns - 7));
+  const std::size_t tracedTurns = traced.find('\n');
+  const std::size_t tracedCut = tracedTurns + (cut - turns);
+  EXPECT_TRUE(traced.compare(tracedTurns, cut - turns, simulated, turns, cut - turns) == 0)
       << "the turns before the last differ from velmora-sim's";
-  EXPECT_EQ(traced.substr(cut, traced.find('\n', cut) + 1 - cut),
+  const std::size_t resultEnd = traced.find('\n', tracedCut) + 1;
+  EXPECT_EQ(traced.substr(tracedCut, resultEnd - tracedCut),
             "result " + number + " winner=PIRAMIDES turns=51 cut\n");
-  EXPECT_EQ(traced.substr(traced.find('\n', cut) + 1, 6), "match ");
+  EXPECT_EQ(traced.substr(resultEnd, 6), "match ");
 }
 
 // A trace that cannot be written (a full disk) says so once, and the game's

@@ -1,0 +1,177 @@
+// The timeline of the match in play. The turns ahead are played on the
+// store itself: the screen's match is put aside in a snapshot, the frontier
+// (the end of the last turn computed) is put in its place and played on at
+// the fastest speed, which moves pieces in fewer frames but never changes a
+// decision, and then the screen's match is put back. Its lifetime is the
+// match's: each set-up starts a new one.
+#include "game/match_timeline.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "board/board.h"
+#include "game/frame_logic.h"
+#include "game/match_control.h"
+#include "game/rules_snapshot.h"
+#include "game/turn_driver.h"
+#include "state/checks.h"
+#include "state/move_speeds.h"
+
+namespace game {
+
+namespace {
+
+// A whole state is kept every so many turns; a seek plays on from the one
+// before its turn, which at 510 nodes takes a few milliseconds at most.
+constexpr long long kCheckpointTurns = 8;
+
+constexpr float kFastestSpeed = kMoveSpeeds[sizeof kMoveSpeeds / sizeof kMoveSpeeds[0] - 1];
+
+struct TurnRecord {
+  std::string trace;
+  std::uint64_t digest = 0;
+  GamePhase phase = Playing;
+};
+
+struct Timeline {
+  long long match = 0;  // matchesSetUp() of its match, 0 before any
+  MatchRecord record;
+  RulesSnapshot setUp;
+  RulesSnapshot frontier;
+  std::vector<TurnRecord> turns;  // turns[k - 1]: turn k
+  std::vector<RulesSnapshot>
+      checkpoints;  // checkpoints[i]: the end of turn (i + 1) * kCheckpointTurns
+  long long final = 0;
+  long long shown = 0;
+  bool awaitingSeen = false;  // awaitingEnter as the screen's last frame left it
+};
+
+Timeline gTimeline;
+RulesSnapshot gPutAside;  // the screen's match while the turns ahead are played
+
+long long computed() { return static_cast<long long>(gTimeline.turns.size()); }
+
+// Whether the store holds the match the timeline is of, playable: a node
+// count changed on the entry screen leaves it unplayable, and untouched.
+bool inPlay() {
+  return gTimeline.match != 0 && gTimeline.match == matchesSetUp() && matchIsSetUp() == 1 &&
+         board::currentBoard() == gTimeline.setUp.board;
+}
+
+bool won(GamePhase phase) { return phase == PiramidesWon || phase == EsferasWon; }
+
+// The turn the store's state has just ended, as turn computed() + 1.
+void recordTurn() {
+  Timeline& t = gTimeline;
+  const long long turn = computed() + 1;
+  takeRulesSnapshot(t.frontier);
+  t.turns.push_back({turnLines(turn), rulesDigest(t.frontier), gamePhase()});
+  if (turn % kCheckpointTurns == 0) t.checkpoints.push_back(t.frontier);
+  if (won(gamePhase())) t.final = turn;
+}
+
+// Plays `count` turns on from the state in the store, which has `done`
+// turns behind it, at the fastest speed.
+void playTurns(long long done, long long count) {
+  const float speed = moveSpeed();
+  setMoveSpeed(kFastestSpeed);
+  for (long long turn = done; turn < done + count; ++turn) {
+    if (turn > 0) pressEnter();  // the Enter between turns; none before the first
+    playTurn();
+  }
+  setMoveSpeed(speed);
+}
+
+void computeOneTurn() {
+  Timeline& t = gTimeline;
+  takeRulesSnapshot(gPutAside);
+  restoreRulesSnapshot(t.turns.empty() ? t.setUp : t.frontier);
+  playTurns(computed(), 1);
+  recordTurn();
+  restoreRulesSnapshot(gPutAside);
+}
+
+}  // namespace
+
+void beginTimeline() {
+  gTimeline = Timeline{};
+  Timeline& t = gTimeline;
+  t.match = matchesSetUp();
+  t.record = recordMatchSetUp(t.match);
+  takeRulesSnapshot(t.setUp);
+}
+
+const MatchRecord& timelineMatch() { return gTimeline.record; }
+
+void computeTurns(long long turn) {
+  if (!inPlay()) return;
+  while (computed() < turn && gTimeline.final == 0) computeOneTurn();
+}
+
+bool computeNextTurn() {
+  if (!inPlay() || gTimeline.final != 0 || computed() >= kTurnLimit) return false;
+  computeOneTurn();
+  return true;
+}
+
+long long turnsComputed() { return computed(); }
+
+long long finalTurn() { return gTimeline.final; }
+
+long long turnShown() { return inPlay() ? gTimeline.shown : 0; }
+
+const std::string& turnTrace(long long turn) {
+  VELMORA_CHECK(turn >= 1 && turn <= computed(), "the trace of a turn not computed");
+  return gTimeline.turns[static_cast<std::size_t>(turn - 1)].trace;
+}
+
+GamePhase phaseAfter(long long turn) {
+  VELMORA_CHECK(turn >= 1 && turn <= computed(), "the phase of a turn not computed");
+  return gTimeline.turns[static_cast<std::size_t>(turn - 1)].phase;
+}
+
+void followShownMatch() {
+  if (!inPlay()) return;
+  Timeline& t = gTimeline;
+  const bool awaiting = awaitingEnter() == 1;
+  if (awaiting && !t.awaitingSeen) {
+    ++t.shown;
+    if (t.shown <= computed()) {
+      takeRulesSnapshot(gPutAside);
+      VELMORA_CHECK(rulesDigest(gPutAside) == t.turns[static_cast<std::size_t>(t.shown - 1)].digest,
+                    "the match on screen left the course its turns were computed to take");
+    } else {
+      computeTurns(t.shown - 1);
+      recordTurn();
+    }
+  }
+  t.awaitingSeen = awaiting;
+}
+
+void seekToTurn(long long turn) {
+  if (!inPlay()) return;
+  Timeline& t = gTimeline;
+  if (turn < 0) turn = 0;
+  computeTurns(turn);
+  if (turn > computed()) turn = computed();
+  const int running = matchRunning();
+  const long long base = turn / kCheckpointTurns;
+  restoreRulesSnapshot(base == 0 ? t.setUp : t.checkpoints[static_cast<std::size_t>(base - 1)]);
+  playTurns(base * kCheckpointTurns, turn - base * kCheckpointTurns);
+  if (turn > 0) {
+    takeRulesSnapshot(gPutAside);
+    VELMORA_CHECK(rulesDigest(gPutAside) == t.turns[static_cast<std::size_t>(turn - 1)].digest,
+                  "a seek that did not land where the turn was computed to end");
+  }
+  setMatchRunning(running);
+  setAwaitingEnter(1);
+  t.shown = turn;
+  t.awaitingSeen = true;
+}
+
+long long lastTurnToSeek() {
+  computeTurns(kTurnLimit);
+  return gTimeline.final != 0 ? gTimeline.final : computed();
+}
+
+}  // namespace game

@@ -1,0 +1,208 @@
+// The timeline of a match: turns played ahead at the fastest speed end where
+// the turns played on screen at the slowest end; a seek lands on the very
+// state a turn ends in and play goes on from there as it would have; the
+// trace written around seeks is velmora-sim's; and the info line counts
+// what the trace counts.
+#include "game/match_timeline.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "board/board.h"
+#include "game/frame_logic.h"
+#include "game/game_trace.h"
+#include "game/match_control.h"
+#include "game/match_name.h"
+#include "game/overlay_lines.h"
+#include "game/rules_snapshot.h"
+#include "game/simulator.h"
+#include "state/game_state.h"
+#include "test_support.h"
+
+namespace {
+
+std::string simulate(int nodes, const game::SimOptions& given) {
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&text, &size);
+  game::SimOptions options = given;
+  options.nodes = nodes;
+  EXPECT_EQ(game::runSimulation(options, out), 0);
+  std::fclose(out);
+  std::string result(text, size);
+  std::free(text);
+  return result;
+}
+
+std::string simulatedTrace(int nodes, const char* name) {
+  game::SimOptions options;
+  options.named = game::parseMatchName(name, &options.match);
+  options.trace = true;
+  const std::string trace = simulate(nodes, options);
+  return trace.substr(0, trace.rfind("summary "));
+}
+
+std::uint64_t digestNow() { return game::rulesDigest(game::takeRulesSnapshot()); }
+
+class Timeline : public ::testing::Test {
+ protected:
+  void TearDown() override { board::releaseTrails(); }
+
+  // Sets up the named match as Enter on the entry screen does.
+  void setUpMatch(int nodes, const char* name) {
+    testing_support::resetAll(nodes, 1);
+    game::setGamePhase(game::NodeEntry);
+    game::MatchName parsed;
+    ASSERT_TRUE(game::parseMatchName(name, &parsed));
+    game::queueNamedMatch(parsed);
+    game::pressEnter();
+  }
+
+  // A frame as the game runs it, the screen's turn followed and traced.
+  void frame() {
+    game::runFrameLogic();
+    game::followShownMatch();
+    game::traceFrame();
+  }
+
+  void playShownTurn() {
+    do {
+      frame();
+    } while (game::awaitingEnter() == 0);
+  }
+};
+
+// Played on screen at speed 1 with the turns computed ahead at speed 16, a
+// whole match ends each turn in the state computed for it (the screen's
+// turns are checked against the timeline as they end); seeks to turns on
+// both sides of the checkpoints land on those states; and after End, Enter
+// sets up the match velmora-sim plays next.
+TEST_F(Timeline, SeeksLandOnTheStatesTheTurnsPlayedOnScreenEndIn) {
+  game::SimOptions seeded;  // whose first match is 00000309P
+  seeded.seed = 777;
+  seeded.matches = 2;
+  seeded.csv = true;
+  const std::string rows = simulate(510, seeded);
+  setUpMatch(510, "00000309P");
+  game::computeTurns(game::kTurnLimit);
+  ASSERT_EQ(game::finalTurn(), 51);
+  EXPECT_EQ(game::turnsComputed(), 51);
+
+  game::setMoveSpeed(1);
+  std::vector<std::uint64_t> ends = {0};
+  for (;;) {
+    playShownTurn();
+    ASSERT_EQ(game::turnShown(), static_cast<long long>(ends.size()));
+    ends.push_back(digestNow());
+    if (game::gamePhase() != game::Playing) break;
+    game::pressEnter();
+  }
+  ASSERT_EQ(ends.size(), 52u);
+  EXPECT_EQ(game::gamePhase(), game::PiramidesWon);
+
+  for (long long turn : {1, 7, 8, 9, 16, 33, 50, 51, 0, 23}) {
+    game::seekToTurn(turn);
+    EXPECT_EQ(game::turnShown(), turn);
+    EXPECT_EQ(game::awaitingEnter(), 1);
+    if (turn > 0) EXPECT_EQ(digestNow(), ends[turn]) << "turn " << turn;
+  }
+  // From turn 23 at speed 2, the rest of the match as it went before.
+  game::setMoveSpeed(2);
+  for (long long turn = 24; turn <= 51; ++turn) {
+    game::pressEnter();
+    playShownTurn();
+    ASSERT_EQ(digestNow(), ends[turn]) << "turn " << turn;
+  }
+  game::seekToTurn(1000);
+  EXPECT_EQ(game::turnShown(), 51);
+  EXPECT_EQ(game::gamePhase(), game::PiramidesWon);
+
+  game::pressEnter();
+  EXPECT_EQ(game::formatMatchName(game::currentMatchSetUp().name), rows.substr(rows.size() - 10, 9))
+      << rows;
+}
+
+// The keys' seeks on a traced match: at every stop the trace is the
+// simulator's up to the furthest turn reached; a seek back writes nothing.
+// At the end of a turn the info line counts what the trace's last lines
+// count.
+TEST_F(Timeline, TheTraceAroundSeeksIsTheSimulatorsAndTheInfoLineCountsAsItDoes) {
+  const std::string simulated = simulatedTrace(120, "00000005P");
+  const std::string path = ::testing::TempDir() + "/velmora-seeks-" + std::to_string(getpid());
+  ASSERT_EQ(game::openGameTrace(path.c_str()), game::TraceOpening::kOpened);
+  setUpMatch(120, "00000005P");
+  game::setInfoLineShown(1);
+  auto traceUpTo = [&simulated](long long turns) {
+    std::size_t end = simulated.find('\n') + 1;
+    for (long long t = 0; t < turns; ++t) {
+      for (int line = 0; line < 3; ++line) end = simulated.find('\n', end) + 1;
+    }
+    return simulated.substr(0, end);
+  };
+  auto traced = [&path] {
+    std::FILE* file = std::fopen(path.c_str(), "r");
+    std::string text;
+    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+    std::fclose(file);
+    // The matches are numbered from the first of this test process.
+    std::istringstream in(text);
+    std::string numbered;
+    for (std::string line; std::getline(in, line);) {
+      if (line.rfind("match ", 0) == 0 || line.rfind("result ", 0) == 0) {
+        const std::size_t number = line.find(' ') + 1;
+        line.replace(number, line.find(' ', number) - number, "1");
+      }
+      numbered += line + "\n";
+    }
+    return numbered;
+  };
+
+  playShownTurn();  // the opening turn
+  frame();
+  struct Stop {
+    game::Seek key;
+    long long turn;     // where it lands
+    long long written;  // the turns the trace then holds
+  };
+  const Stop stops[] = {{game::kNextTurnEnd, 2, 2}, {game::kNextTurnEnd, 3, 3},
+                        {game::kNextTurnEnd, 4, 4}, {game::kTurnBefore, 3, 4},
+                        {game::kSetUp, 0, 4},       {game::kMatchEnd, 29, 29}};
+  for (const Stop& stop : stops) {
+    game::pressSeek(stop.key);
+    frame();
+    EXPECT_EQ(game::turnShown(), stop.turn);
+    EXPECT_EQ(traced(), traceUpTo(stop.written) +
+                            (stop.turn == 29 ? "result 1 winner=PIRAMIDES turns=29\n" : ""))
+        << "stopped at turn " << stop.turn;
+    if (stop.turn == 0) continue;
+    // The info line against the last turn's lines.
+    ASSERT_TRUE(game::formatInfoLine());
+    const std::string lines = traceUpTo(stop.turn);
+    const std::size_t piramides = lines.rfind("\nP ");
+    std::istringstream words(lines.substr(piramides + 1));
+    int alive[2] = {};
+    std::string word;
+    for (int side = 0; side < 2; ++side) {
+      words >> word;  // P or E
+      for (std::size_t piece = 0; piece < 24 && words >> word;) {
+        alive[side] += word.find(",1,") != std::string::npos;
+        ++piece;
+      }
+    }
+    char expected[128];
+    std::snprintf(expected, sizeof expected,
+                  "Partida 120/00000005P   Turno %lld   Piramides %d   Esferas %d", stop.turn,
+                  alive[0], alive[1]);
+    EXPECT_STREQ(game::textBuffer, expected);
+  }
+  EXPECT_TRUE(game::closeGameTrace());
+  std::remove(path.c_str());
+}
+
+}  // namespace
