@@ -64,9 +64,11 @@ package: build
 	cmake --build $(BUILD) --target package
 
 # Matches per second and peak memory of the headless simulator, one line per
-# board size; the raw output lands in $(BUILD)/bench.
+# board size (the raw output lands in $(BUILD)/bench); then how long the
+# game's seeks take.
 bench: build
 	@scripts/bench.sh $(BUILD) $(BUILD)/bench 120:1000 510:100
+	@$(BUILD)/velmora-seek-bench 120 510
 
 # Frames per second and CPU use of the real game on a private X server.
 bench-game: build-game deps-demo

@@ -23,7 +23,7 @@ namespace {
 
 // A whole state is kept every so many turns; a seek plays on from the one
 // before its turn, which at 510 nodes takes a few milliseconds at most.
-constexpr long long kCheckpointTurns = 8;
+constexpr long long kCheckpointTurns = 4;
 
 constexpr float kFastestSpeed = kMoveSpeeds[sizeof kMoveSpeeds / sizeof kMoveSpeeds[0] - 1];
 

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <sstream>
 #include <string>
 
@@ -213,6 +214,10 @@ class Desktop : public testing::Test {
       return gametest::textPixels(s, gametest::promptBand()) > 100;
     })) << "no match after Enter";
     EXPECT_TRUE(near(pictureIn(last_), letterboxOf(1024, 768)));
+    // The title names the match, as a user would type it back.
+    const std::string title = xtest::runOutput("xdotool getwindowname " + window_, display_.name);
+    EXPECT_TRUE(std::regex_match(title, std::regex("Velmora - 120 nodos - [0-9a-f]{8}[PE]\n")))
+        << title;
 
     // A wide, low window: bars left and right.
     ASSERT_EQ(

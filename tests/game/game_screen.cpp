@@ -36,6 +36,7 @@ xtest::PixelRect turnBand() { return overlayBand(-13, 28.6f, 13); }
 xtest::PixelRect promptBand() { return overlayBand(-14.8f, -25.6f, 38.6f); }
 xtest::PixelRect finalBand() { return overlayBand(-4, 6, 4); }
 xtest::PixelRect winnerBand() { return overlayBand(-25.2f, 0, 25.2f); }
+xtest::PixelRect infoBand() { return {0, 0, screenX(-14), screenY(27)}; }
 
 int textPixels(const xtest::RgbImage& image, xtest::PixelRect rect) {
   return xtest::countPixels(image, rect, xtest::nearWhite);

@@ -19,6 +19,8 @@ xtest::PixelRect turnBand();
 xtest::PixelRect promptBand();
 xtest::PixelRect finalBand();
 xtest::PixelRect winnerBand();
+// The info line, small in the top-left corner.
+xtest::PixelRect infoBand();
 
 // Pixels of the overlay's white text in a rectangle.
 int textPixels(const xtest::RgbImage& image, xtest::PixelRect rect);

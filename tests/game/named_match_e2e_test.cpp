@@ -18,6 +18,7 @@
 
 #include "armies/armies.h"
 #include "game/game_fixture.h"
+#include "game/game_screen.h"
 #include "game/match_control.h"
 #include "game/match_name.h"
 #include "state/game_state.h"
@@ -232,6 +233,92 @@ TEST_F(NamedMatch, WatchPlaysOnUnattended) {
   // The first match was played to its win, not left.
   EXPECT_NE(first.find("\nresult 1 winner="), std::string::npos) << first;
   EXPECT_EQ(first.find("winner=none"), std::string::npos) << first;
+  quitWithEscape();
+}
+
+// Any turn at a key, with real keys: the end of turn 4 reached by PageDown
+// is, pixel for pixel, the one reached by Enter; at every stop of PageDown,
+// PageUp, Home and End the trace is velmora-sim's up to the furthest turn
+// reached; and after End, Enter sets up the match velmora-sim plays next.
+// The info line shows from the start with --info, and Tab hides it.
+TEST_F(NamedMatch, SeeksLandOnTheTurnsTheSimulatorPlays) {
+  const std::vector<std::string> rows =
+      linesOf(sim("--csv --nodes 120 --matches 3 --seed 5"));  // the header, then a row a match
+  const std::string name = fieldsOf(rows[2], ',').back();
+  const std::string next = fieldsOf(rows[3], ',').back();
+  const std::string expected = sim("--nodes 120 --match " + name + " --speed 16 --trace");
+  const std::vector<std::string> simulated =
+      linesOf(expected.substr(0, expected.rfind("summary ")));
+  // The set-up line, then three lines a turn; the result last.
+  auto upTo = [&simulated](std::size_t turns, bool result = false) {
+    std::string text;
+    for (std::size_t i = 0; i < 1 + 3 * turns; ++i) text += simulated[i] + "\n";
+    return result ? text + simulated.back() + "\n" : text;
+  };
+  auto traceBecomes = [this](const std::string& text) {
+    std::string trace;
+    for (int i = 0; i < 100 && trace != text; ++i) {
+      xtest::pauseMs(100);
+      trace = xtest::readFile(tracePath());
+    }
+    return trace == text;
+  };
+  auto settled = [this](const std::string& shotName) {
+    RgbImage before = shot(shotName);
+    for (int i = 0; i < 20; ++i) {
+      xtest::pauseMs(200);
+      const RgbImage now = shot(shotName);
+      if (xtest::differingFraction(before, now, 0) == 0) return now;
+      before = now;
+    }
+    ADD_FAILURE() << "the picture did not settle: " << shotName;
+    return before;
+  };
+
+  startProgram({VELMORA_GAME_PATH, "--nodes", "120", "--match", name, "--speed", "16", "--info",
+                "--trace", tracePath()},
+               VELMORA_GAME_DIR);
+  waitForEntryScreen();
+  EXPECT_GT(gametest::textPixels(last_, gametest::infoBand()), 50) << "no info line on entry";
+  for (std::size_t turn = 1; turn <= 4; ++turn) {
+    keys("Return");
+    ASSERT_TRUE(traceBecomes(upTo(turn))) << "turn " << turn;
+  }
+  const RgbImage played = settled("turn-4-played");
+  EXPECT_GT(gametest::textPixels(played, gametest::infoBand()), 50) << "no info line";
+
+  keys("Home");
+  keys("Next Next Next Next");
+  const RgbImage sought = settled("turn-4-sought");
+  EXPECT_EQ(xtest::differingFraction(played, sought, 0), 0) << "turn 4 sought is not turn 4 played";
+  EXPECT_EQ(xtest::readFile(tracePath()), upTo(4));
+
+  for (std::size_t turn = 5; turn <= 7; ++turn) {
+    keys("Next");
+    ASSERT_TRUE(traceBecomes(upTo(turn))) << "PageDown to turn " << turn;
+  }
+  keys("Prior");
+  keys("Home");
+  const RgbImage home = settled("home");
+  EXPECT_NE(xtest::differingFraction(home, sought, 8), 0) << "Home did not go back";
+  EXPECT_EQ(xtest::readFile(tracePath()), upTo(7)) << "a seek back wrote";
+  keys("Tab");
+  EXPECT_TRUE(waitFor("info-hidden", 5000, [](const RgbImage& s) {
+    return gametest::textPixels(s, gametest::infoBand()) == 0;
+  })) << "Tab did not hide the info line";
+
+  keys("End");
+  ASSERT_TRUE(traceBecomes(upTo((simulated.size() - 2) / 3, true))) << "End";
+  EXPECT_GT(gametest::textPixels(settled("end"), gametest::finalBand()), 50) << "no FINAL";
+  keys("Return");
+  const std::string sequel = upTo((simulated.size() - 2) / 3, true) + "match 2 ";
+  for (int i = 0; i < 100 && xtest::readFile(tracePath()).rfind(sequel, 0) != 0; ++i) {
+    xtest::pauseMs(100);
+  }
+  const std::string after = xtest::readFile(tracePath());
+  ASSERT_EQ(after.rfind(sequel, 0), 0u) << "no second match after End and Enter";
+  EXPECT_NE(after.find("name=" + next + "\n", sequel.size()), std::string::npos)
+      << "not the simulator's next match " << next << ": " << after.substr(sequel.size());
   quitWithEscape();
 }
 

@@ -50,8 +50,26 @@ TEST(MonkeyMoves, ReplayFromTheSeedAndReleaseEverythingTheyPress) {
   }
   EXPECT_GT(differing, 2900);
   // Every key of the game, held arrows and both buttons come up.
-  for (const char* key : {"Return", "plus", "minus", "F1", "F2", "F5", "1", "2", "3", "z", "x",
-                          "held key Up", "held key Left", "held button 1", "held button 3"}) {
+  for (const char* key : {"Return",
+                          "plus",
+                          "minus",
+                          "F1",
+                          "F2",
+                          "F5",
+                          "1",
+                          "2",
+                          "3",
+                          "z",
+                          "x",
+                          "Next",
+                          "Prior",
+                          "Home",
+                          "End",
+                          "Tab",
+                          "held key Up",
+                          "held key Left",
+                          "held button 1",
+                          "held button 3"}) {
     EXPECT_EQ(pressed.count(key), 1u) << key;
   }
 }

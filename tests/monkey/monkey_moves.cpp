@@ -23,15 +23,16 @@ struct Weighted {
 };
 
 // The game's keys, Enter the most (it moves matches on), then those that
-// change the match or the view; a few the game ignores.
+// change the match or the view, the seeks among them; a few the game ignores.
 constexpr Weighted kKeys[] = {
-    {"Return", 10}, {"plus", 5}, {"minus", 4}, {"F1", 4},  {"F2", 3}, {"F5", 3},   {"1", 3},
-    {"2", 3},       {"3", 5},    {"z", 2},     {"x", 2},   {"Up", 2}, {"Down", 2}, {"Left", 1},
-    {"Right", 1},   {"a", 1},    {"space", 1}, {"Tab", 1}, {"F3", 1}, {"F11", 1},  {"KP_Add", 1}};
+    {"Return", 10}, {"plus", 5}, {"minus", 4}, {"F1", 4},    {"F2", 3},  {"F5", 3},   {"1", 3},
+    {"2", 3},       {"3", 5},    {"z", 2},     {"x", 2},     {"Up", 2},  {"Down", 2}, {"Left", 1},
+    {"Right", 1},   {"Next", 3}, {"Prior", 2}, {"Home", 1},  {"End", 1}, {"Tab", 1},  {"a", 1},
+    {"space", 1},   {"F3", 1},   {"F11", 1},   {"KP_Add", 1}};
 
 // What changes the view or the match under held keys and buttons.
-constexpr Weighted kViewKeys[] = {{"1", 3},  {"2", 3},  {"3", 3},
-                                  {"F2", 2}, {"F1", 2}, {"Return", 1}};
+constexpr Weighted kViewKeys[] = {{"1", 3},  {"2", 3},    {"3", 3},     {"F2", 2},
+                                  {"F1", 2}, {"Next", 1}, {"Return", 1}};
 
 constexpr const char* kArrows[] = {"Up", "Down", "Left", "Right"};
 

@@ -6,6 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "game/match_control.h"
+#include "game/match_name.h"
+#include "render/glf_font.h"
+#include "render/text_layout.h"
 #include "state/game_state.h"
 
 namespace {
@@ -85,6 +89,52 @@ TEST_F(Overlay, EveryLineLiesInTheOverlayPlaneInsideTheView) {
     EXPECT_LT(line.y, 29.0f) << i;
     EXPECT_GT(line.y, -29.0f) << i;
   }
+}
+
+// The info line, with its dark strip around it and the widest text it can
+// have, lies in view and meets none of the game's own lines: in the same
+// plane through the same projection, it then meets none at any field of
+// view or window size either.
+TEST_F(Overlay, TheInfoLineStaysInViewAndClearOfEveryOtherLine) {
+  render::GlfFont font;
+  render::GlfTexels texels;
+  ASSERT_TRUE(render::readGlfFile(VELMORA_FONT_FILE, &font, &texels));
+  struct Box {
+    float left, top, right, bottom;
+  };
+  const game::InfoLinePlace& at = game::kInfoLine;
+  const render::TextExtent widest = render::measureTextLine(
+      font, "Partida 510/ffffffffE   Turno 2000   Piramides 102   Esferas 102");
+  const float strip = 0.3f;
+  const Box info{at.x - strip, at.y + strip, at.x + widest.width * at.scale + strip,
+                 at.y - widest.height * at.scale - strip};
+  EXPECT_EQ(at.z, -70);
+  EXPECT_GT(info.left, -38.66f);
+  EXPECT_LT(info.top, 28.99f);
+  for (int i = 0; i < game::kOverlayLineCount; ++i) {
+    const game::OverlayLine& line = game::kOverlayLines[i];
+    game::setNodeCount(510);
+    game::setMoveSpeed(16);
+    game::formatOverlayLine(line);
+    const render::TextExtent e = render::measureTextLine(font, game::textBuffer);
+    const Box box{line.x, line.y, line.x + e.width, line.y - e.height};
+    const bool apart = box.right < info.left || box.left > info.right || box.bottom > info.top ||
+                       box.top < info.bottom;
+    EXPECT_TRUE(apart) << "the info line meets \"" << game::textBuffer << "\"";
+  }
+
+  // Hidden, or on the entry screen with no match queued, it says nothing.
+  game::setGamePhase(game::NodeEntry);
+  game::setNodeCount(135);
+  EXPECT_FALSE(game::formatInfoLine());
+  game::setInfoLineShown(1);
+  EXPECT_FALSE(game::formatInfoLine());
+  game::MatchName queued;
+  ASSERT_TRUE(game::parseMatchName("7eddc1d1E", &queued));
+  game::queueNamedMatch(queued);
+  ASSERT_TRUE(game::formatInfoLine());
+  EXPECT_STREQ(game::textBuffer, "Partida 135/7eddc1d1E");
+  EXPECT_EQ(game::windowTitle(), "Velmora - 135 nodos - 7eddc1d1E");
 }
 
 }  // namespace
