@@ -2,7 +2,11 @@
 # another folder on its own level: the layers run bottom to top as below, and
 # src/CMakeLists.txt links them in the same order. One include is allowed
 # against the order: the move choice of the board reads the piece record of
-# the armies. Run by CTest with -DSRC_DIR=<src>.
+# the armies. Also fails when the camera, the drawing or the game's frame
+# reach the window system other than through state/window_system.h: no
+# freeglut, GLX, EGL or Xlib header and no header of platform/ there, so that
+# velmora-record links them with its offscreen side. Run by CTest with
+# -DSRC_DIR=<src>.
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(SRC_DIR "${SRC_DIR}" ABSOLUTE)
 
@@ -18,6 +22,8 @@ set(levels
     input 6
     app 7)
 set(allowed "board/move_choice.cpp -> armies/armies.h")
+set(behind_the_seam camera render game)
+set(window_system_header "#[ \t]*include[ \t]*[<\"](GL/freeglut|GL/glut|GL/glx|EGL/|X11/|platform/)")
 
 function(level_of folder result)
   list(FIND levels ${folder} at)
@@ -42,6 +48,12 @@ foreach(file IN LISTS files)
     continue()
   endif()
   math(EXPR checked "${checked} + 1")
+  if(folder IN_LIST behind_the_seam)
+    file(STRINGS ${SRC_DIR}/${file} window_lines REGEX "${window_system_header}")
+    foreach(line IN LISTS window_lines)
+      string(APPEND problems "  ${file} reaches the window system past its seam: ${line}\n")
+    endforeach()
+  endif()
   file(STRINGS ${SRC_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS lines)
     if(NOT line MATCHES "#[ \t]*include[ \t]*\"(([a-z_]+)/[^\"]+)\"")

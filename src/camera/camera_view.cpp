@@ -1,11 +1,12 @@
 // The camera on OpenGL: its view matrix, and the mouse's turn and zoom with
 // the pointer held at the screen centre.
-#include <GL/freeglut.h>
+#include <GL/gl.h>
 
 #include "camera/camera.h"
 #include "camera/projection.h"
 #include "state/game_state.h"
 #include "state/screen.h"
+#include "state/window_system.h"
 
 namespace camera {
 
@@ -25,16 +26,16 @@ void updateAndApplyCamera(Camera& c) {
 
 void mouseLook(int x, int y) {
   if (!turnByPointer(x, y)) return;
-  glutWarpPointer(game::pointerCentreX, game::pointerCentreY);
+  window_system::warpPointer(game::pointerCentreX, game::pointerCentreY);
   applyCamera(*game::currentCamera());
-  glutPostRedisplay();
+  window_system::requestRedisplay();
 }
 
 void mouseZoom(int x, int y) {
   if (!zoomByPointer(x, y)) return;
-  glutWarpPointer(game::pointerCentreX, game::pointerCentreY);
+  window_system::warpPointer(game::pointerCentreX, game::pointerCentreY);
   camera::reshape(game::kScreenWidth, game::kScreenHeight);
-  glutPostRedisplay();
+  window_system::requestRedisplay();
 }
 
 }  // namespace camera

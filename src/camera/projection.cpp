@@ -3,10 +3,12 @@
 // frame clears the whole window, so the bars around the picture stay black.
 #include "camera/projection.h"
 
-#include <GL/freeglut.h>
+#include <GL/gl.h>
+#include <GL/glu.h>
 
 #include "state/game_state.h"
 #include "state/screen.h"
+#include "state/window_system.h"
 
 namespace camera {
 
@@ -39,7 +41,7 @@ void onWindowReshape(int width, int height) {
   if (game::pointerCaptured == 1) {
     game::pointerCentreX = width / 2;
     game::pointerCentreY = height / 2;
-    glutWarpPointer(game::pointerCentreX, game::pointerCentreY);
+    window_system::warpPointer(game::pointerCentreX, game::pointerCentreY);
   }
 }
 

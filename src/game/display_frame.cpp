@@ -3,9 +3,7 @@
 // swap. The steps that change the game are the simulator's very own.
 #include "game/display_frame.h"
 
-#include <GL/freeglut.h>
-
-#include <ctime>
+#include <GL/gl.h>
 
 #include "board/board.h"
 #include "camera/camera.h"
@@ -16,6 +14,7 @@
 #include "game/scene_pass.h"
 #include "render/gl_setup.h"
 #include "state/game_state.h"
+#include "state/window_system.h"
 
 namespace game {
 
@@ -34,15 +33,13 @@ constexpr int kLookAheadMarginMs = 3;
 void waitSince(int stamp, int delayMs) {
   bool lookingAhead = true;
   for (;;) {
-    const int left = delayMs - (glutGet(GLUT_ELAPSED_TIME) - stamp);
+    const int left = delayMs - (window_system::elapsedMs() - stamp);
     if (left <= 0) return;
     if (lookingAhead && left > kLookAheadMarginMs) {
       lookingAhead = computeNextTurn();
       continue;
     }
-    const long sleepNs = left > 1 ? (left - 1) * 1000000L : 100000L;
-    const timespec pause{sleepNs / 1000000000L, sleepNs % 1000000000L};
-    nanosleep(&pause, nullptr);
+    window_system::pauseFor(left > 1 ? (left - 1) * 1000000L : 100000L);
   }
 }
 
@@ -87,7 +84,7 @@ void displayFrame() {
   // frame waits out its delay rather than after it.
   glFlush();
 
-  const int stamp = glutGet(GLUT_ELAPSED_TIME);
+  const int stamp = window_system::elapsedMs();
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   waitSince(stamp, frameDelayMs);
 
@@ -100,7 +97,7 @@ void displayFrame() {
   followShownMatch();
   traceFrame();
   board::releaseTrails();
-  glutSwapBuffers();
+  window_system::swapBuffers();
 }
 
 }  // namespace game

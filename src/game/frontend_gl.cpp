@@ -1,18 +1,17 @@
-// The front end of the game itself, on OpenGL and GLUT.
-#include <GL/freeglut.h>
-
+// The front end of the game itself, on OpenGL and the window system.
 #include "board/board.h"
 #include "camera/projection.h"
 #include "render/board_scene.h"
 #include "state/frontend.h"
 #include "state/screen.h"
+#include "state/window_system.h"
 
 namespace frontend {
 
 void rebuildBoardScene() { render::buildBoardScene(*board::currentBoard()); }
 
 void restoreEntryView() {
-  glutSetCursor(GLUT_CURSOR_NONE);
+  window_system::setCursor(window_system::Cursor::kNone);
   camera::reshape(game::kScreenWidth, game::kScreenHeight);
 }
 

@@ -1,5 +1,6 @@
 // Loading a BMP picture for a program that tells its user when it cannot:
-// the decoder's file reader, with its failure shown in a message box.
+// the decoder's file reader, with its failure told through the window
+// system (a message box on the game's side).
 #pragma once
 
 #include <optional>

@@ -3,13 +3,13 @@
 #include "render/gl_setup.h"
 
 #include <GL/gl.h>
-#include <GL/glut.h>
 
 #include <cstdio>
 
 #include "camera/camera.h"
 #include "render/texture_font.h"
 #include "state/game_state.h"
+#include "state/window_system.h"
 
 namespace render {
 
@@ -112,7 +112,7 @@ void initRendering() {
 
   for (const StartupLight& light : kStartupLights) setUpLight(light);
 
-  glutSetCursor(GLUT_CURSOR_NONE);
+  window_system::setCursor(window_system::Cursor::kNone);
 }
 
 void placeLights() {

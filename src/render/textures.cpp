@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/box_over_game.h"
 #include "render/dib_image.h"
 #include "render/picture_files.h"
+#include "state/window_system.h"
 
 namespace render {
 
@@ -38,8 +38,7 @@ unsigned int loadTexture(const char* fileName) {
   if (fileName == nullptr) return ~0u;
   std::FILE* file = std::fopen(fileName, "rb");
   if (file == nullptr) {
-    platform::showBoxLeavingGame("Error!", fileName);
-    std::exit(0);
+    window_system::endForMissingFile("Error!", fileName);
   }
   std::fclose(file);
   DibFailure failure;
@@ -47,7 +46,7 @@ unsigned int loadTexture(const char* fileName) {
   if (!image) {
     // The reason as the format words it, then which picture it is.
     const std::string text = std::string(failure.text) + "\n" + fileName;
-    platform::showBoxOverGame(failure.title, text.c_str());
+    window_system::tellOfUnusableFile(failure.title, text.c_str());
     static const std::uint8_t kWhite[3] = {255, 255, 255};
     return makeTexture(1, 1, kWhite);
   }
