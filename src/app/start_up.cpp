@@ -18,6 +18,7 @@
 
 #include "app/command_line.h"
 #include "app/game_options.h"
+#include "app/scene_set_up.h"
 #include "camera/camera.h"
 #include "camera/projection.h"
 #include "game/display_frame.h"
@@ -31,10 +32,6 @@
 #include "platform/game_mode_probe.h"
 #include "platform/message_box.h"
 #include "platform/one_copy.h"
-#include "render/board_scene.h"
-#include "render/gl_setup.h"
-#include "render/piece_models.h"
-#include "render/textures.h"
 #include "state/game_state.h"
 #include "state/random.h"
 #include "state/screen.h"
@@ -42,16 +39,6 @@
 namespace app {
 
 namespace {
-
-constexpr int kFrameDelayMs = 16;
-
-// The camera, looking at the start-up view.
-void createTheCamera() {
-  static camera::Camera theCamera = camera::createCamera();
-  game::setCurrentCamera(&theCamera);
-  camera::setCameraHeight(30.0f);
-  camera::updateAndApplyCamera(theCamera);
-}
 
 void sayGameModeIsMissing() {
   std::printf("El modo Game no esta disponible.\n");
@@ -83,7 +70,7 @@ void openGameMode(const char* displayName) {
   claimTheDisplay(displayName);
   glutGameModeString("1024x768:32@75");
   glutEnterGameMode();
-  createTheCamera();
+  createCamera();
   if (glutGameModeGet(GLUT_GAME_MODE_POSSIBLE) == 0) sayGameModeIsMissing();
   glutEnterGameMode();
 }
@@ -103,7 +90,7 @@ void openWindow() {
   glutInitWindowPosition(std::max(0, (screenWidth - width) / 2),
                          std::max(0, (screenHeight - height) / 2));
   glutCreateWindow("Velmora");
-  createTheCamera();
+  createCamera();
 }
 
 // The trace is opened once this copy owns the display and its window, so
@@ -173,8 +160,7 @@ void startUp(int argc, char** argv, const GameOptions& options) {
     openGameMode(options.display);
   }
   if (!options.trace.empty()) openTheTrace(options.trace);
-  game::frameDelayMs = kFrameDelayMs;
-  render::initRendering();
+  setUpRendering();
 
   glutReshapeFunc(camera::onWindowReshape);
   if (options.window) {
@@ -195,10 +181,7 @@ void startUp(int argc, char** argv, const GameOptions& options) {
   glutMotionFunc(input::onMotion);
   glutPassiveMotionFunc(input::onMotion);
 
-  render::loadTextureTable();
-  render::buildBackdropList();
-  render::buildRingDiskList();
-  render::buildPieceModels();
+  loadPictures();
 
   game::setGamePhase(game::NodeEntry);
   game::setNodeCount(options.nodes);

@@ -42,8 +42,8 @@ void updateMotion(Camera& camera);
 bool cameraInMotion(const Camera& camera);
 
 // The eye and angles of a camera preset (TopView, ObliqueView, FreeView as
-// the GameState ViewMode codes 1..3) for a board of `columns` x `rows`.
-// The rates are not part of a preset.
+// the GameState ViewMode codes 1..3; OrbitView, 4, as the orbit starts) for
+// a board of `columns` x `rows`. The rates are not part of a preset.
 struct Pose {
   float x = 0;
   float y = 0;
@@ -53,6 +53,11 @@ struct Pose {
   float roll = 0;
 };
 Pose presetPose(int viewMode, int columns, int rows);
+
+// The orbit: `seconds` after it started, the camera on a circle around the
+// board's centre at the oblique view's height and distance, looking at the
+// centre, once round a minute (turning left, as a positive yaw does).
+Pose orbitPose(int columns, int rows, double seconds);
 
 // Puts a pose on the camera, keeping its rates.
 void placeCamera(Camera& camera, const Pose& pose);

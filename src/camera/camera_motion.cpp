@@ -23,6 +23,7 @@ constexpr float kWidestView = 45.0f;
 constexpr float kLowestFreeHeight = 50.0f;
 constexpr float kHighestFreeHeight = 950.0f;
 constexpr float kHeightStep = 5.0f;
+constexpr double kOrbitSeconds = 60;
 
 bool inFreeView() { return game::viewMode() == game::FreeView; }
 
@@ -94,9 +95,28 @@ Pose presetPose(int viewMode, int columns, int rows) {
       return {boardCentreX, 21 * halfColumns + 20 * halfRows, 16 * (r * 0.5f) - 8, 0, -90, 0};
     case game::ObliqueView:
       return {boardCentreX, 19 * halfColumns + 18 * halfRows, 50 * (r * 0.5f) - 8, 0, -51.12f, 0};
+    case game::OrbitView:
+      return orbitPose(columns, rows, 0);
     default:
       return {88.2f, 170, 239, 0, -48.6f, 0};
   }
+}
+
+Pose orbitPose(int columns, int rows, double seconds) {
+  const Pose oblique = presetPose(game::ObliqueView, columns, rows);
+  const double centreZ = 16 * (rows * 0.5) - 8;
+  const double radius = oblique.z - centreZ;
+  const double turns = seconds / kOrbitSeconds;
+  const double yaw = 360 * (turns - std::floor(turns));
+  constexpr double pi = 3.141592653589793;
+  const double a = yaw * pi / 180;
+  Pose p;
+  p.x = static_cast<float>(oblique.x + radius * std::sin(a));
+  p.y = oblique.y;
+  p.z = static_cast<float>(centreZ + radius * std::cos(a));
+  p.yaw = static_cast<float>(yaw);
+  p.pitch = static_cast<float>(-std::atan2(static_cast<double>(oblique.y), radius) * 180 / pi);
+  return p;
 }
 
 void placeCamera(Camera& c, const Pose& pose) {

@@ -12,6 +12,7 @@
 #include "game/match_timeline.h"
 #include "game/overlay.h"
 #include "game/scene_pass.h"
+#include "game/view_preset.h"
 #include "render/gl_setup.h"
 #include "state/game_state.h"
 #include "state/window_system.h"
@@ -73,6 +74,7 @@ void displayFrame() {
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
+  orbitStep();
   camera::Camera& eye = *currentCamera();
   if (camera::cameraInMotion(eye)) camera::updateAndApplyCamera(eye);
   render::placeLights();

@@ -14,6 +14,7 @@
 #include "camera/projection.h"
 #include "game/game_trace.h"
 #include "game/match_control.h"
+#include "game/view_preset.h"
 #include "input/mouse.h"
 #include "platform/full_screen.h"
 #include "state/screen.h"
@@ -92,36 +93,20 @@ void quit() {
 }
 
 void applyViewPreset(game::ViewMode view) {
-  camera::Camera& eye = *game::currentCamera();
-  const board::Board* board = board::currentBoard();
-  const int columns = board != nullptr ? board->columns : 0;
-  const int rows = board != nullptr ? board->rows : 0;
   // A new view ends the zoom; a fixed view also ends any glide, and lets go
   // of the arrows, which would glide it off the board while still held.
   game::setZoomActive(0);
   if (view != game::FreeView) {
-    stopGliding(eye);
+    stopGliding(*game::currentCamera());
     for (game::Arrow arrow : kArrows) game::releaseArrow(arrow);
   }
-  camera::placeCamera(eye, camera::presetPose(view, columns, rows));
-  camera::updateAndApplyCamera(eye);
-  if (view == game::FreeView) {
-    glutSetCursor(GLUT_CURSOR_LEFT_ARROW);
-    glDisable(GL_LIGHT5);
-    game::setViewMode(view);
-    return;
+  // The pointer lets go of the camera before the set-up's projection.
+  if (view != game::FreeView) {
+    releasePointerToCentre();
+    game::setFreeLookActive(0);
   }
-  if (view == game::TopView) {
-    glEnable(GL_LIGHT5);
-  } else {
-    glDisable(GL_LIGHT5);
-  }
-  game::setViewMode(view);
-  releasePointerToCentre();
-  game::setFreeLookActive(0);
-  game::fieldOfView = 45;
-  glutSetCursor(GLUT_CURSOR_NONE);
-  camera::reshape(game::kScreenWidth, game::kScreenHeight);
+  game::setViewPreset(view);
+  glutSetCursor(view == game::FreeView ? GLUT_CURSOR_LEFT_ARROW : GLUT_CURSOR_NONE);
 }
 
 void onKeyboard(unsigned char key, int, int) {
@@ -149,6 +134,9 @@ void onKeyboard(unsigned char key, int, int) {
       break;
     case '3':
       if (game::viewKeysApply()) applyViewPreset(game::FreeView);
+      break;
+    case '4':
+      if (game::viewKeysApply()) applyViewPreset(game::OrbitView);
       break;
     case 'Z':
     case 'z':

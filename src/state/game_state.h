@@ -29,6 +29,7 @@ enum ViewMode : int {
   TopView = 1,
   ObliqueView = 2,
   FreeView = 3,
+  OrbitView = 4,  // the camera circles the board, looking at its centre
 };
 
 // turnSide codes (the reverse of the Piece record's Side numbering); see

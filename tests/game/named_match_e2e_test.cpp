@@ -1,27 +1,22 @@
 // A named match in the real game: taken from a later row of velmora-sim's
 // CSV, played on the private Xorg at speed 16 with a real Enter after every
 // turn, its --trace file must be, byte for byte, what velmora-sim --match
-// prints for it. From above, every living piece shows its role's colour,
-// the Piramides lighter than the Esferas, where the trace puts it.
+// prints for it; and the seek keys land on the turns velmora-sim plays. (The
+// roles' colours at each piece's node are velmora-record's test, which needs
+// no X server.)
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "armies/armies.h"
 #include "game/game_fixture.h"
 #include "game/game_screen.h"
-#include "game/match_control.h"
-#include "game/match_name.h"
-#include "state/game_state.h"
 #include "support/processes.h"
 #include "support/rgb_image.h"
 #include "support/x_input.h"
@@ -69,51 +64,6 @@ std::string shortMatchName(int nodes, int seed) {
     }
   }
   return name;
-}
-
-// The roles the named match deals, from the rules themselves: the trace
-// gives where the pieces are, not what they are.
-std::vector<int> rolesOf(int nodes, const std::string& name, armies::Side side) {
-  game::MatchName parsed;
-  EXPECT_TRUE(game::parseMatchName(name.c_str(), &parsed));
-  game::resetGameState();
-  game::setNodeCount(nodes);
-  game::queueNamedMatch(parsed);
-  game::startMatch();
-  std::vector<int> roles;
-  for (const armies::Piece& p : armies::army(side)) roles.push_back(p.role);
-  return roles;
-}
-
-struct Spot {
-  int node = 0;
-  bool alive = false;
-};
-
-// A trace's piece line ("P 13,1,0 12,0,2 ..."): every piece's node and life.
-std::vector<Spot> spotsOf(const std::string& line) {
-  std::vector<Spot> spots;
-  std::istringstream words(line.substr(2));
-  for (std::string word; words >> word;) {
-    const std::vector<std::string> f = fieldsOf(word, ',');
-    spots.push_back({std::atoi(f[0].c_str()), f[1] == "1"});
-  }
-  return spots;
-}
-
-// Where a piece on `node` shows on the 1024 x 768 screen in the top view of
-// a `columns` x `rows` board: the camera above the board's centre at height
-// 21 (columns / 2) + 20 (rows / 2), 45 degrees up and down, the pieces'
-// centres 4.35 above the floor.
-xtest::PixelRect pieceSpot(int node, int columns, int rows) {
-  const double eyeX = 16 * (columns * 0.5) - 8;
-  const double eyeZ = 16 * (rows * 0.5) - 8;
-  const double depth = 21 * (columns / 2) + 20 * (rows / 2) - 4.35;
-  const double halfHeight = depth * std::tan(22.5 * 3.14159265358979 / 180);
-  const double halfWidth = halfHeight * 1024 / 768;
-  const int x = static_cast<int>(512 + (16 * (node % columns) - eyeX) / halfWidth * 512);
-  const int y = static_cast<int>(384 + (16 * (node / columns) - eyeZ) / halfHeight * 384);
-  return {x - 2, y - 2, 5, 5};
 }
 
 class NamedMatch : public gametest::GameFixture {
@@ -174,42 +124,8 @@ class NamedMatch : public gametest::GameFixture {
   }
 };
 
-TEST_F(NamedMatch, At120NodesItPlaysAsTheSimulatorSaysAndShowsEveryRoleFromAbove) {
-  playAndCompare(120, 5, [&](int turn, const std::string& trace) {
-    if (turn != 4) return;
-    const RgbImage screen = shot("turn-4");
-    const std::vector<std::string> lines = linesOf(trace);
-    const std::string name = fieldsOf(lines[0], '=').back();
-    // The pieces on each node, and the colour near its centre.
-    std::map<int, int> onNode;
-    const std::vector<Spot> p = spotsOf(lines[lines.size() - 2]);
-    const std::vector<Spot> e = spotsOf(lines.back());
-    for (const std::vector<Spot>* side : {&p, &e}) {
-      for (const Spot& s : *side) onNode[s.node] += s.alive;
-    }
-    double light[2][3] = {};
-    int counted[2][3] = {};
-    const armies::Side sides[2] = {armies::Piramides, armies::Esferas};
-    for (int s = 0; s < 2; ++s) {
-      const std::vector<int> roles = rolesOf(120, name, sides[s]);
-      const std::vector<Spot>& spots = s == 0 ? p : e;
-      for (std::size_t i = 0; i < spots.size(); ++i) {
-        if (!spots[i].alive || onNode[spots[i].node] != 1) continue;
-        const xtest::MeanColour c = xtest::meanColour(screen, pieceSpot(spots[i].node, 12, 10));
-        const double v[3] = {c.r, c.g, c.b};
-        const int role = roles[i] - 1;
-        EXPECT_GT(v[role], std::max(v[(role + 1) % 3], v[(role + 2) % 3]) + 40)
-            << "side " << s + 1 << " piece " << i << " on node " << spots[i].node;
-        light[s][role] += c.r + c.g + c.b;
-        ++counted[s][role];
-      }
-    }
-    for (int role = 0; role < 3; ++role) {
-      ASSERT_GT(counted[0][role] * counted[1][role], 0) << "role " << role + 1;
-      EXPECT_GT(light[0][role] / counted[0][role], light[1][role] / counted[1][role] + 30)
-          << "the Piramides are not lighter in role " << role + 1;
-    }
-  });
+TEST_F(NamedMatch, At120NodesItPlaysAsTheSimulatorSays) {
+  playAndCompare(120, 5, [](int, const std::string&) {});
 }
 
 // With --watch nobody presses a key: the first entry screen gives way to a

@@ -110,7 +110,9 @@ TEST_F(Timeline, SeeksLandOnTheStatesTheTurnsPlayedOnScreenEndIn) {
     game::seekToTurn(turn);
     EXPECT_EQ(game::turnShown(), turn);
     EXPECT_EQ(game::awaitingEnter(), 1);
-    if (turn > 0) EXPECT_EQ(digestNow(), ends[turn]) << "turn " << turn;
+    if (turn > 0) {
+      EXPECT_EQ(digestNow(), ends[turn]) << "turn " << turn;
+    }
   }
   // From turn 23 at speed 2, the rest of the match as it went before.
   game::setMoveSpeed(2);

@@ -1,0 +1,188 @@
+// velmora-record's options and their values.
+#include "app/record_options.h"
+
+#include <cstring>
+
+#include "app/command_line.h"
+#include "game/match_timeline.h"
+
+namespace app {
+
+const char* const kRecordUsage =
+    "usage: velmora-record --nodes N (--match NAME | --seed S) [--speed V]\n"
+    "                      [--view top|oblique|free|orbit] [--size WxH] [--fps F]\n"
+    "                      [--from-turn A] [--to-turn B] [--pause SECONDS] [--info] [--quiet]\n"
+    "                      -o FILE.mp4 | FILE.webm | FILE.gif | FILE.png\n"
+    "Films a match of Velmora with no display: every frame drawn as the game draws it.\n"
+    "  --nodes N        the board size: 120..510 in steps of 15\n"
+    "  --match NAME     the match of that name, as velmora-sim and the game's info line name it\n"
+    "  --seed S         or the first match velmora-sim --seed S plays (0..4294967295)\n"
+    "  --speed V        the move speed: 1, 2, 4, 8 or 16 (default 1)\n"
+    "  --view V         the camera: top, oblique or free, as keys 1 2 3 set it up, or orbit\n"
+    "                   (key 4), circling the board once a minute (default top)\n"
+    "  --size WxH       the picture's size, even numbers from 64x48 to 3840x2160 (default\n"
+    "                   1024x768); the game's 4:3 picture is scaled into it between bars\n"
+    "  --fps F          video frames a second, one game frame each: 1..120 (default 60)\n"
+    "  --from-turn A    start at the end of turn A (default 0: the match as set up)\n"
+    "  --to-turn B      end at the end of turn B (default: the match's end)\n"
+    "  --pause SECONDS  the hold on the prompt between turns, 0..60 (default 1)\n"
+    "  --info           shows the info line: the match's name, the turn, the pieces alive\n"
+    "  --quiet          no progress line, no closing line\n"
+    "  -o FILE          the file; its extension chooses: .mp4 (H.264), .webm (VP9), .gif, or\n"
+    "                   .png, one picture of the end of turn A\n"
+    "  --help, -h       this text\n";
+
+namespace {
+
+constexpr const char* kProgram = "velmora-record";
+
+struct RecordCommandLine {
+  RecordOptions record;
+  bool nodesGiven = false;
+};
+
+bool readTurn(const char* text, long long* turn) {
+  unsigned long long v = 0;
+  if (!parseNumber(text, 0, game::kTurnLimit, v)) return false;
+  *turn = static_cast<long long>(v);
+  return true;
+}
+
+bool readView(const char* text, game::ViewMode* view) {
+  const struct {
+    const char* name;
+    game::ViewMode view;
+  } views[] = {{"top", game::TopView},
+               {"oblique", game::ObliqueView},
+               {"free", game::FreeView},
+               {"orbit", game::OrbitView}};
+  for (const auto& v : views) {
+    if (std::strcmp(text, v.name) == 0) {
+      *view = v.view;
+      return true;
+    }
+  }
+  return false;
+}
+
+// "1024x768": two even whole numbers within the bounds, an x between.
+bool readSize(const char* text, int* width, int* height) {
+  const char* x = std::strchr(text, 'x');
+  if (x == nullptr) return false;
+  const std::string w(text, x);
+  unsigned long long wide = 0;
+  unsigned long long high = 0;
+  if (!parseNumber(w.c_str(), 64, 3840, wide) || !parseNumber(x + 1, 48, 2160, high)) return false;
+  if (wide % 2 != 0 || high % 2 != 0) return false;
+  *width = static_cast<int>(wide);
+  *height = static_cast<int>(high);
+  return true;
+}
+
+// Seconds with up to three decimals: "1", "0.5", "2.25".
+bool readSeconds(const char* text, int* ms) {
+  const char* dot = std::strchr(text, '.');
+  const std::string whole = dot != nullptr ? std::string(text, dot) : std::string(text);
+  std::string fraction = dot != nullptr ? std::string(dot + 1) : std::string();
+  if (fraction.size() > 3 || (dot != nullptr && fraction.empty())) return false;
+  fraction.resize(3, '0');
+  unsigned long long s = 0;
+  unsigned long long f = 0;
+  if (!parseNumber(whole.c_str(), 0, 60, s) || !parseNumber(fraction.c_str(), 0, 999, f)) {
+    return false;
+  }
+  if (s * 1000 + f > 60000) return false;
+  *ms = static_cast<int>(s * 1000 + f);
+  return true;
+}
+
+bool readOutput(const char* text, RecordOptions& o) {
+  const struct {
+    const char* extension;
+    RecordFormat format;
+  } formats[] = {{".mp4", RecordFormat::kMp4},
+                 {".webm", RecordFormat::kWebm},
+                 {".gif", RecordFormat::kGif},
+                 {".png", RecordFormat::kPng}};
+  const std::size_t length = std::strlen(text);
+  for (const auto& f : formats) {
+    const std::size_t n = std::strlen(f.extension);
+    if (length > n && text[0] != '-' && std::strcmp(text + length - n, f.extension) == 0) {
+      o.output = text;
+      o.format = f.format;
+      return true;
+    }
+  }
+  return false;
+}
+
+const Option<RecordCommandLine> kRecordOptions[] = {
+    {{"--nodes", nullptr, kNodesAllowed},
+     [](const char* v, RecordCommandLine& c) {
+       return (c.nodesGiven = readNodes(v, &c.record.nodes));
+     }},
+    {{"--match", nullptr, kMatchAllowed},
+     [](const char* v, RecordCommandLine& c) {
+       return (c.record.named = game::parseMatchName(v, &c.record.match));
+     }},
+    {{"--seed", nullptr, "a whole number from 0 to 4294967295"},
+     [](const char* v, RecordCommandLine& c) {
+       unsigned long long seed = 0;
+       if (!parseNumber(v, 0, 4294967295u, seed)) return false;
+       c.record.seed = static_cast<std::uint32_t>(seed);
+       return (c.record.seeded = true);
+     }},
+    {{"--speed", nullptr, kSpeedAllowed},
+     [](const char* v, RecordCommandLine& c) { return readSpeed(v, &c.record.speed); }},
+    {{"--view", nullptr, "top, oblique, free or orbit"},
+     [](const char* v, RecordCommandLine& c) { return readView(v, &c.record.view); }},
+    {{"--size", nullptr, "WxH, even numbers from 64x48 to 3840x2160"},
+     [](const char* v, RecordCommandLine& c) {
+       return readSize(v, &c.record.width, &c.record.height);
+     }},
+    {{"--fps", nullptr, "a whole number from 1 to 120"},
+     [](const char* v, RecordCommandLine& c) {
+       unsigned long long fps = 0;
+       if (!parseNumber(v, 1, 120, fps)) return false;
+       c.record.fps = static_cast<int>(fps);
+       return true;
+     }},
+    {{"--from-turn", nullptr, "a whole number from 0 to 2000"},
+     [](const char* v, RecordCommandLine& c) { return readTurn(v, &c.record.fromTurn); }},
+    {{"--to-turn", nullptr, "a whole number from 0 to 2000"},
+     [](const char* v, RecordCommandLine& c) { return readTurn(v, &c.record.toTurn); }},
+    {{"--pause", nullptr, "seconds from 0 to 60, such as 1 or 0.5"},
+     [](const char* v, RecordCommandLine& c) { return readSeconds(v, &c.record.pauseMs); }},
+    {{"--info", nullptr, nullptr},
+     [](const char*, RecordCommandLine& c) { return (c.record.info = true); }},
+    {{"--quiet", nullptr, nullptr},
+     [](const char*, RecordCommandLine& c) { return (c.record.quiet = true); }},
+    {{"-o", nullptr, "a file name ending in .mp4, .webm, .gif or .png"},
+     [](const char* v, RecordCommandLine& c) { return readOutput(v, c.record); }},
+    {{"--help", "-h", nullptr},
+     [](const char*, RecordCommandLine& c) { return (c.record.help = true); },
+     true},
+};
+
+bool refuse(std::FILE* err, const char* what) {
+  std::fprintf(err, "%s: %s; see --help\n", kProgram, what);
+  return false;
+}
+
+}  // namespace
+
+bool parseRecordOptions(int argc, const char* const* argv, RecordOptions& options, std::FILE* err) {
+  RecordCommandLine line;
+  if (!readCommandLine(kProgram, argc, argv, kRecordOptions, line, err)) return false;
+  options = line.record;
+  if (options.help) return true;
+  if (!line.nodesGiven) return refuse(err, "--nodes N is needed");
+  if (options.named == options.seeded) return refuse(err, "give one of --match NAME and --seed S");
+  if (options.output.empty()) return refuse(err, "-o FILE is needed");
+  if (options.toTurn >= 0 && options.toTurn < options.fromTurn) {
+    return refuse(err, "--to-turn comes before --from-turn");
+  }
+  return true;
+}
+
+}  // namespace app

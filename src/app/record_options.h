@@ -1,0 +1,45 @@
+// velmora-record's command line: which match, how it is filmed, and the
+// file it goes to, read with the option kit of every program.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+#include "game/match_name.h"
+#include "state/game_state.h"
+
+namespace app {
+
+// What the file's name asks for, by its extension.
+enum class RecordFormat { kMp4, kWebm, kGif, kPng };
+
+struct RecordOptions {
+  int nodes = 0;  // given: --nodes is needed
+  bool named = false;
+  game::MatchName match;
+  bool seeded = false;  // the first match velmora-sim --seed S sets up
+  std::uint32_t seed = 0;
+  float speed = 1;
+  game::ViewMode view = game::TopView;
+  int width = 1024;
+  int height = 768;
+  int fps = 60;
+  long long fromTurn = 0;
+  long long toTurn = -1;  // -1: to the match's end
+  int pauseMs = 1000;     // the hold between turns
+  bool info = false;
+  bool quiet = false;
+  std::string output;
+  RecordFormat format = RecordFormat::kMp4;
+  bool help = false;
+};
+
+extern const char* const kRecordUsage;
+
+// Reads the command line into `options`. On an unknown option, a bad or
+// missing value or options that do not go together, writes one line to
+// `err` and returns false.
+bool parseRecordOptions(int argc, const char* const* argv, RecordOptions& options, std::FILE* err);
+
+}  // namespace app
