@@ -209,7 +209,8 @@ TEST(Package, DesktopEntryValidatesAndNamesTheInstalledLauncherAndIcon) {
 
 // Both packages as one upload, with lintian's every level and nothing of the
 // machine's lintian configuration; lintian checks four of the hardening
-// features, the stack protector is the fifth.
+// features, the stack protector is the fifth. A Debug build has no fortified
+// calls (they need the optimizer), and lintian must say that and only that.
 TEST(Package, LintianFindsNothingAndTheProgramsUseTheStackProtector) {
   ASSERT_TRUE(xtest::haveProgram("lintian")) << "scripts/install-deps.sh installs lintian";
   std::string out;
@@ -218,7 +219,13 @@ TEST(Package, LintianFindsNothingAndTheProgramsUseTheStackProtector) {
       kPackageDir + "'/velmora_*.deb '" + kPackageDir + "'/velmora-dbgsym_*.ddeb";
   // lintian alone takes some 15 s here, and longer beside the other tests.
   EXPECT_EQ(shell(lintian, &out, nullptr, 300000), 0);
-  EXPECT_EQ(out, "");
+  std::string expected;
+  if (!VELMORA_FORTIFIED) {
+    for (const std::string& program : kPrograms) {
+      expected += "I: velmora: hardening-no-fortify-functions [usr/" + program + "]\n";
+    }
+  }
+  EXPECT_EQ(out, expected);
 
   for (const std::string& program : kPrograms) {
     EXPECT_EQ(shell("readelf --dyn-syms -W '" + kUnpacked + "/" + program + "'", &out), 0);
