@@ -98,6 +98,35 @@ TEST(InstalledTree, HoldsTheGameItsDataAndItsDesktopFilesAndNothingElse) {
   EXPECT_TRUE(isExecutable(kInstalled + "/games/velmora"));
 }
 
+// make install builds the target velmora_installable alone, then installs:
+// every installed file the build makes must be among that target's needs, and
+// no test. Files of the sources or written at configure time are no build's.
+TEST(InstalledTree, InstallTargetBuildsWhatIsInstalledAndNoTest) {
+  if (!fs::exists(kBuild + "/build.ninja")) GTEST_SKIP() << "the build graph is read from Ninja";
+  std::string needs;
+  ASSERT_EQ(shell("cd '" + kBuild + "' && ninja -t graph velmora_installable", &needs), 0);
+  std::string built;
+  ASSERT_EQ(shell("cd '" + kBuild + "' && ninja -t targets all", &built), 0);
+  // The file names of the graph's nodes, and of every output of the build.
+  const auto fileNames = [](const std::string& text, const std::regex& path) {
+    std::set<std::string> names;
+    for (std::sregex_iterator i(text.begin(), text.end(), path), end; i != end; ++i) {
+      names.insert(fs::path((*i)[1].str()).filename().string());
+    }
+    return names;
+  };
+  const std::set<std::string> needed = fileNames(needs, std::regex("label=\"([^\"]+)\""));
+  const std::set<std::string> outputs = fileNames(built, std::regex("(?:^|\n)([^:\n]+):"));
+  ASSERT_EQ(needed.count("velmora_installable"), 1u) << needs;
+  ASSERT_EQ(outputs.count("velmora-sim"), 1u) << built;
+  for (const std::string& file : filesUnder(kInstalled)) {
+    const std::string name = fs::path(file).filename().string();
+    if (outputs.count(name) != 0) EXPECT_EQ(needed.count(name), 1u) << file;
+  }
+  // Every test's objects and programs lie in the build's tests folder.
+  EXPECT_EQ(needs.find("label=\"tests/"), std::string::npos);
+}
+
 TEST(InstalledTree, LauncherHandsTheGameItsArgumentsAndItsExitStatus) {
   if (!xtest::haveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   // Called through a link from elsewhere, as from a folder on PATH.
