@@ -1,8 +1,9 @@
 # Velmora's commands. `make run` builds and starts the game; `make test` builds
 # everything and runs every test (the format check among them). Both first
-# install what the machine lacks: `make run` only what the game needs. `sudo make install` installs the game
-# (PREFIX=dir for another prefix than /usr/local, DESTDIR as usual); `make
-# package` makes build/velmora_*.deb.
+# install what the machine lacks: `make run` only what the game needs. `make`
+# alone builds the game as `make run` does; `make install` builds and installs
+# it, through sudo where it must (PREFIX=dir for another prefix than
+# /usr/local, DESTDIR as usual); `make package` makes build/velmora_*.deb.
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= 2
@@ -21,8 +22,11 @@ SOAK_NODES ?= 120
 configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja) \
 	-DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: deps deps-game deps-demo build build-game test run demo install package bench \
+.PHONY: all deps deps-game deps-demo build build-game test run demo install package bench \
 	bench-game stats fuzz monkey soak format clean
+
+# What a user who types `make` wants: the game, built as make run builds it.
+all: build-game
 
 deps:
 	@./scripts/install-deps.sh all
@@ -57,8 +61,11 @@ run: build-game
 demo: build-game deps-demo
 	@scripts/demo.sh $(BUILD)
 
-install: build
-	cmake --install $(BUILD) --strip $(if $(PREFIX),--prefix $(PREFIX))
+# Only what the install rules install is built (no test), so only the game's
+# packages are needed; gzip, which packs the manual pages, is essential.
+install: deps-game
+	@[ -f $(BUILD)/CMakeCache.txt ] || $(call configure,$(BUILD))
+	@packaging/install.sh $(BUILD) $(JOBS) $(PREFIX)
 
 package: build
 	cmake --build $(BUILD) --target package

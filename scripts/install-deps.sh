@@ -53,8 +53,11 @@ done
 echo "Installing:$missing"
 if [ "$(id -u)" -eq 0 ]; then
   as_root=""
-else
+elif command -v sudo >/dev/null 2>&1; then
   as_root="sudo"
+else
+  echo "install-deps.sh: installing packages needs root, and there is no sudo here: run it as root" >&2
+  exit 1
 fi
 export DEBIAN_FRONTEND=noninteractive
 $as_root apt-get update -qq

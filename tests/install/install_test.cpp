@@ -98,6 +98,35 @@ TEST(InstalledTree, HoldsTheGameItsDataAndItsDesktopFilesAndNothingElse) {
   EXPECT_TRUE(isExecutable(kInstalled + "/games/velmora"));
 }
 
+// make install builds the target velmora_installable alone, then installs:
+// every installed file the build makes must be among that target's needs, and
+// no test. Files of the sources or written at configure time are no build's.
+TEST(InstalledTree, InstallTargetBuildsWhatIsInstalledAndNoTest) {
+  if (!fs::exists(kBuild + "/build.ninja")) GTEST_SKIP() << "the build graph is read from Ninja";
+  std::string needs;
+  ASSERT_EQ(shell("cd '" + kBuild + "' && ninja -t graph velmora_installable", &needs), 0);
+  std::string built;
+  ASSERT_EQ(shell("cd '" + kBuild + "' && ninja -t targets all", &built), 0);
+  // The file names of the graph's nodes, and of every output of the build.
+  const auto fileNames = [](const std::string& text, const std::regex& path) {
+    std::set<std::string> names;
+    for (std::sregex_iterator i(text.begin(), text.end(), path), end; i != end; ++i) {
+      names.insert(fs::path((*i)[1].str()).filename().string());
+    }
+    return names;
+  };
+  const std::set<std::string> needed = fileNames(needs, std::regex("label=\"([^\"]+)\""));
+  const std::set<std::string> outputs = fileNames(built, std::regex("(?:^|\n)([^:\n]+):"));
+  ASSERT_EQ(needed.count("velmora_installable"), 1u) << needs;
+  ASSERT_EQ(outputs.count("velmora-sim"), 1u) << built;
+  for (const std::string& file : filesUnder(kInstalled)) {
+    const std::string name = fs::path(file).filename().string();
+    if (outputs.count(name) != 0) EXPECT_EQ(needed.count(name), 1u) << file;
+  }
+  // Every test's objects and programs lie in the build's tests folder.
+  EXPECT_EQ(needs.find("label=\"tests/"), std::string::npos);
+}
+
 TEST(InstalledTree, LauncherHandsTheGameItsArgumentsAndItsExitStatus) {
   if (!xtest::haveProgram("Xvfb")) GTEST_SKIP() << "Xvfb is not installed";
   // Called through a link from elsewhere, as from a folder on PATH.
@@ -209,7 +238,8 @@ TEST(Package, DesktopEntryValidatesAndNamesTheInstalledLauncherAndIcon) {
 
 // Both packages as one upload, with lintian's every level and nothing of the
 // machine's lintian configuration; lintian checks four of the hardening
-// features, the stack protector is the fifth.
+// features, the stack protector is the fifth. A Debug build has no fortified
+// calls (they need the optimizer), and lintian must say that and only that.
 TEST(Package, LintianFindsNothingAndTheProgramsUseTheStackProtector) {
   ASSERT_TRUE(xtest::haveProgram("lintian")) << "scripts/install-deps.sh installs lintian";
   std::string out;
@@ -218,7 +248,13 @@ TEST(Package, LintianFindsNothingAndTheProgramsUseTheStackProtector) {
       kPackageDir + "'/velmora_*.deb '" + kPackageDir + "'/velmora-dbgsym_*.ddeb";
   // lintian alone takes some 15 s here, and longer beside the other tests.
   EXPECT_EQ(shell(lintian, &out, nullptr, 300000), 0);
-  EXPECT_EQ(out, "");
+  std::string expected;
+  if (!VELMORA_FORTIFIED) {
+    for (const std::string& program : kPrograms) {
+      expected += "I: velmora: hardening-no-fortify-functions [usr/" + program + "]\n";
+    }
+  }
+  EXPECT_EQ(out, expected);
 
   for (const std::string& program : kPrograms) {
     EXPECT_EQ(shell("readelf --dyn-syms -W '" + kUnpacked + "/" + program + "'", &out), 0);
