@@ -121,7 +121,9 @@ TEST(InstalledTree, InstallTargetBuildsWhatIsInstalledAndNoTest) {
   ASSERT_EQ(outputs.count("velmora-sim"), 1u) << built;
   for (const std::string& file : filesUnder(kInstalled)) {
     const std::string name = fs::path(file).filename().string();
-    if (outputs.count(name) != 0) EXPECT_EQ(needed.count(name), 1u) << file;
+    if (outputs.count(name) != 0) {
+      EXPECT_EQ(needed.count(name), 1u) << file;
+    }
   }
   // Every test's objects and programs lie in the build's tests folder.
   EXPECT_EQ(needs.find("label=\"tests/"), std::string::npos);
