@@ -3,19 +3,25 @@
 # all present. Runs apt-get as root, through sudo otherwise.
 #
 #   install-deps.sh game   building and running the game (make run)
+#   install-deps.sh record velmora-record's videos (make run with no display)
 #   install-deps.sh demo   the game, played and recorded on a private X server
 #   install-deps.sh all    everything: the tests, the statistics, the fuzzers,
 #                          the package and its checks (make test and the rest)
 set -eu
 
-# Compilers, the libraries the game links, the software renderer it draws
-# with, and what our generators of its data files read.
+# Compilers, the libraries the game and the recorder link, the software
+# renderer they draw with (in a window, and through EGL with no display), and
+# what our generators of the game's data files read.
 game="
   g++ make cmake ninja-build pkg-config
-  freeglut3-dev libglu1-mesa-dev libgl-dev libx11-dev libxrandr-dev libxxf86vm-dev
-  libgl1-mesa-dri libglx-mesa0
+  freeglut3-dev libglu1-mesa-dev libgl-dev libegl-dev libx11-dev libxrandr-dev libxxf86vm-dev
+  libgl1-mesa-dri libglx-mesa0 libegl-mesa0
   libfreetype-dev fonts-dejavu-core libpng-dev
   x11-utils
+"
+# The encoder of velmora-record's videos.
+record="
+  ffmpeg
 "
 # A private Xorg on the dummy driver, real input, screenshots and recordings.
 demo="
@@ -23,7 +29,7 @@ demo="
 "
 # The test suite and the other targets.
 all="
-  time libgtest-dev libegl-dev libegl-mesa0
+  time libgtest-dev apitrace
   dpkg-dev desktop-file-utils man-db lintian appstream mandoc
   clang libclang-rt-14-dev clang-format
   xvfb weston xwayland gnuplot-nox
@@ -31,10 +37,11 @@ all="
 
 case "${1:-all}" in
   game) packages=$game ;;
+  record) packages="$game $record" ;;
   demo) packages="$game $demo" ;;
-  all) packages="$game $demo $all" ;;
+  all) packages="$game $record $demo $all" ;;
   *)
-    echo "usage: $0 [game | demo | all]" >&2
+    echo "usage: $0 [game | record | demo | all]" >&2
     exit 2
     ;;
 esac

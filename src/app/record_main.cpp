@@ -2,10 +2,13 @@
 // display. The match is set up and played by the rules as the game plays it
 // and drawn by the game's own drawing code into an offscreen framebuffer.
 #include <signal.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/command_line.h"
@@ -39,6 +42,32 @@ void catchInterrupts() {
   sigemptyset(&action.sa_mask);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
+}
+
+// The pictures and the font: --data-dir, or the installed game's data folder
+// found from where the program lies, or, in the build folder that made it,
+// that folder itself.
+std::string dataFolder(const app::RecordOptions& o) {
+  if (!o.dataDir.empty()) return o.dataDir;
+  char self[4096];
+  const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return ".";
+  std::string folder(self, static_cast<std::size_t>(length));
+  folder.erase(folder.rfind('/'));
+  for (const std::string& candidate : {folder + "/" VELMORA_GAMES_TO_DATA, folder}) {
+    if (access((candidate + "/arial.glf").c_str(), R_OK) == 0) return candidate;
+  }
+  return folder;
+}
+
+// A file named on the command line is the user's, from the folder the
+// recorder was started in, whatever folder it then reads its data in.
+bool makeAbsolute(std::string& path) {
+  if (path.empty() || path[0] == '/') return true;
+  char here[4096];
+  if (getcwd(here, sizeof here) == nullptr) return false;
+  path = std::string(here) + "/" + path;
+  return true;
 }
 
 int fail(const std::string& why) {
@@ -78,6 +107,11 @@ int main(int argc, char** argv) {
   }
   catchInterrupts();
   std::atexit(app::abandonVideoFile);
+  const std::string data = dataFolder(options);
+  if (!makeAbsolute(options.output) || chdir(data.c_str()) != 0) {
+    return fail("cannot use the data folder " + app::quotedArgument(data.c_str()) + ": " +
+                std::strerror(errno));
+  }
 
   std::string why;
   if (!platform::openOffscreen(options.width, options.height, &why)) {

@@ -12,6 +12,7 @@ const char* const kRecordUsage =
     "usage: velmora-record --nodes N (--match NAME | --seed S) [--speed V]\n"
     "                      [--view top|oblique|free|orbit] [--size WxH] [--fps F]\n"
     "                      [--from-turn A] [--to-turn B] [--pause SECONDS] [--info] [--quiet]\n"
+    "                      [--data-dir DIR]\n"
     "                      -o FILE.mp4 | FILE.webm | FILE.gif | FILE.png\n"
     "Films a match of Velmora with no display: every frame drawn as the game draws it.\n"
     "  --nodes N        the board size: 120..510 in steps of 15\n"
@@ -30,6 +31,8 @@ const char* const kRecordUsage =
     "  --quiet          no progress line, no closing line\n"
     "  -o FILE          the file; its extension chooses: .mp4 (H.264), .webm (VP9), .gif, or\n"
     "                   .png, one picture of the end of turn A\n"
+    "  --data-dir DIR   where the game's pictures and font are (default: the installed ones,\n"
+    "                   or those beside the program in its build folder)\n"
     "  --help, -h       this text\n";
 
 namespace {
@@ -157,6 +160,11 @@ const Option<RecordCommandLine> kRecordOptions[] = {
      [](const char*, RecordCommandLine& c) { return (c.record.info = true); }},
     {{"--quiet", nullptr, nullptr},
      [](const char*, RecordCommandLine& c) { return (c.record.quiet = true); }},
+    {{"--data-dir", nullptr, "a folder"},
+     [](const char* v, RecordCommandLine& c) {
+       c.record.dataDir = v;
+       return *v != '\0';
+     }},
     {{"-o", nullptr, "a file name ending in .mp4, .webm, .gif or .png"},
      [](const char* v, RecordCommandLine& c) { return readOutput(v, c.record); }},
     {{"--help", "-h", nullptr},

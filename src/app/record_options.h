@@ -31,6 +31,7 @@ struct RecordOptions {
   bool info = false;
   bool quiet = false;
   std::string output;
+  std::string dataDir;  // where the pictures and font are, if not found from the program
   RecordFormat format = RecordFormat::kMp4;
   bool help = false;
 };

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 
 #include "app/video_file.h"
@@ -81,19 +82,42 @@ void sayProgress(Progress& p, long long turn, const Plan& plan, long long frames
   std::fflush(stderr);
 }
 
-// Draws the next frame at its moment of video time, and hands it on.
-bool drawFrame(const RecordOptions& o, long long frame, std::string* why) {
+// Frames reach the file one frame late (platform/offscreen.h): a drawn
+// frame is written, with the repeats of the hold after it, once the next
+// one is drawn or the recording ends.
+struct Frames {
+  long long repeatsOwed = 0;  // of the frame drawn last, not yet read back
+};
+
+bool writeRepeated(const std::uint8_t* rgba, long long times, std::string* why) {
+  for (long long i = 0; i < times; ++i) {
+    if (!writeVideoFrame(rgba, why)) return false;
+  }
+  return true;
+}
+
+// Draws frame `frame` at its moment of video time.
+bool drawFrame(const RecordOptions& o, long long frame, Frames& frames, std::string* why) {
   platform::setOffscreenClock(frame * 1000000 / o.fps);
   game::displayFrame();
-  return writeVideoFrame(platform::offscreenFrame(), why);
+  const std::uint8_t* before = platform::offscreenFrame();
+  const long long owed = frames.repeatsOwed;
+  frames.repeatsOwed = 0;
+  return before == nullptr || writeRepeated(before, 1 + owed, why);
+}
+
+bool finishFrames(Frames& frames, std::string* why) {
+  const std::uint8_t* last = platform::finishOffscreenFrames();
+  return last == nullptr || writeRepeated(last, 1 + frames.repeatsOwed, why);
 }
 
 }  // namespace
 
 RecordingResult recordMatch(const RecordOptions& o, long long lastTurn, bool (*interrupted)()) {
   RecordingResult result;
+  Frames frames;
   if (o.format == RecordFormat::kPng) {
-    result.done = drawFrame(o, 0, &result.why);
+    result.done = drawFrame(o, 0, frames, &result.why) && finishFrames(frames, &result.why);
     result.frames = result.done ? 1 : 0;
     return result;
   }
@@ -104,12 +128,13 @@ RecordingResult recordMatch(const RecordOptions& o, long long lastTurn, bool (*i
   // Nothing moves in a hold but the orbiting camera.
   const bool stillHolds = o.view != game::OrbitView;
   long long frame = 0;
-  auto hold = [&](long long frames) {
-    for (long long i = 0; i < frames; ++i, ++frame) {
-      const bool drawn = i == 0 || !stillHolds
-                             ? drawFrame(o, frame, &result.why)
-                             : writeVideoFrame(platform::offscreenFrame(), &result.why);
-      if (!drawn) return false;
+  auto hold = [&](long long count) {
+    for (long long i = 0; i < count; ++i, ++frame) {
+      if (i == 0 || !stillHolds) {
+        if (!drawFrame(o, frame, frames, &result.why)) return false;
+      } else {
+        ++frames.repeatsOwed;
+      }
       if (interrupted()) return !(result.interrupted = true);
     }
     return true;
@@ -119,7 +144,7 @@ RecordingResult recordMatch(const RecordOptions& o, long long lastTurn, bool (*i
   while (going && turn < lastTurn) {
     game::pressEnter();
     do {
-      going = drawFrame(o, frame++, &result.why);
+      going = drawFrame(o, frame++, frames, &result.why);
       if (going && interrupted()) going = !(result.interrupted = true);
       sayProgress(progress, turn, plan, frame, false);
     } while (going && game::awaitingEnter() == 0);
@@ -127,6 +152,7 @@ RecordingResult recordMatch(const RecordOptions& o, long long lastTurn, bool (*i
     ++turn;
     going = hold(turn == lastTurn ? plan.finalHoldFrames : plan.holdFrames);
   }
+  if (going) going = finishFrames(frames, &result.why);
   result.frames = frame;
   result.done = going;
   if (going) sayProgress(progress, turn, plan, frame, true);

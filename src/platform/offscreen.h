@@ -19,9 +19,15 @@ void closeOffscreen();
 // The time window_system::elapsedMs() tells from now on; pauses move it on.
 void setOffscreenClock(long long microseconds);
 
-// The frame the last swap took: width * height RGBA pixels, the bottom row
-// first; and the swaps so far.
+// Frames come out one swap late: the swap that ends a frame reads back the
+// frame before it (drawn in a second framebuffer), while the rasterizer's
+// threads finish the new one. After a swap, the frame it read back, or null
+// after the first: width * height RGBA pixels, the bottom row first.
 const std::uint8_t* offscreenFrame();
+
+// Reads back the last frame drawn, which no swap has read; null if none.
+const std::uint8_t* finishOffscreenFrames();
+
 long long offscreenSwaps();
 
 }  // namespace platform

@@ -20,17 +20,22 @@ namespace platform {
 
 namespace {
 
+// Two framebuffers, drawn in turn: while the rasterizer's threads finish
+// one frame, this thread reads back the frame before it and goes on with
+// the next, so that neither waits for the other.
 struct Offscreen {
   EGLDisplay display = EGL_NO_DISPLAY;
   EGLContext context = EGL_NO_CONTEXT;
-  GLuint framebuffer = 0;
-  GLuint colour = 0;
-  GLuint depth = 0;
+  GLuint framebuffers[2] = {};
+  GLuint renderbuffers[4] = {};  // the colour and depth of each
+  int drawing = 0;               // the framebuffer the next frame goes to
+  bool pending = false;          // the other one holds a frame not yet read back
   int width = 0;
   int height = 0;
   long long clockUs = 0;
   long long swaps = 0;
   std::vector<std::uint8_t> frame;
+  bool frameRead = false;  // the last swap read a frame back
 };
 
 Offscreen gOffscreen;
@@ -69,6 +74,12 @@ bool chooseConfig(EGLDisplay display, EGLConfig* chosen) {
   return false;
 }
 
+void readBack(int framebuffer) {
+  Offscreen& o = gOffscreen;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, o.framebuffers[framebuffer]);
+  glReadPixels(0, 0, o.width, o.height, GL_RGBA, GL_UNSIGNED_BYTE, o.frame.data());
+}
+
 bool fail(std::string* why, const char* what) {
   *why = what;
   closeOffscreen();
@@ -98,19 +109,25 @@ bool openOffscreen(int width, int height, std::string* why) {
       !eglMakeCurrent(o.display, EGL_NO_SURFACE, EGL_NO_SURFACE, o.context)) {
     return fail(why, "EGL could not make an OpenGL context without a surface");
   }
-  glGenFramebuffers(1, &o.framebuffer);
-  glGenRenderbuffers(1, &o.colour);
-  glGenRenderbuffers(1, &o.depth);
-  glBindRenderbuffer(GL_RENDERBUFFER, o.colour);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glBindRenderbuffer(GL_RENDERBUFFER, o.depth);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glBindFramebuffer(GL_FRAMEBUFFER, o.framebuffer);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, o.colour);
-  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, o.depth);
-  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-    return fail(why, "OpenGL could not make a framebuffer of that size");
+  // Renderbuffers, not textures: they leave the texture names to the game,
+  // which makes its own in the same order as in its window.
+  glGenFramebuffers(2, o.framebuffers);
+  glGenRenderbuffers(4, o.renderbuffers);
+  for (int i = 0; i < 2; ++i) {
+    glBindRenderbuffer(GL_RENDERBUFFER, o.renderbuffers[2 * i]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, o.renderbuffers[2 * i + 1]);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindFramebuffer(GL_FRAMEBUFFER, o.framebuffers[i]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              o.renderbuffers[2 * i]);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              o.renderbuffers[2 * i + 1]);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      return fail(why, "OpenGL could not make a framebuffer of that size");
+    }
   }
+  glBindFramebuffer(GL_FRAMEBUFFER, o.framebuffers[0]);
   o.width = width;
   o.height = height;
   o.frame.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
@@ -129,7 +146,17 @@ void closeOffscreen() {
 
 void setOffscreenClock(long long microseconds) { gOffscreen.clockUs = microseconds; }
 
-const std::uint8_t* offscreenFrame() { return gOffscreen.frame.data(); }
+const std::uint8_t* offscreenFrame() {
+  return gOffscreen.frameRead ? gOffscreen.frame.data() : nullptr;
+}
+
+const std::uint8_t* finishOffscreenFrames() {
+  Offscreen& o = gOffscreen;
+  if (!o.pending) return nullptr;
+  readBack(1 - o.drawing);
+  o.pending = false;
+  return o.frame.data();
+}
 
 long long offscreenSwaps() { return gOffscreen.swaps; }
 
@@ -141,9 +168,17 @@ int elapsedMs() { return static_cast<int>(platform::gOffscreen.clockUs / 1000); 
 
 void pauseFor(long nanoseconds) { platform::gOffscreen.clockUs += nanoseconds / 1000; }
 
+// The frame just drawn goes to the rasterizer; the one before it, which it
+// has had a frame's time to finish, is read back; the next is drawn in the
+// framebuffer that one leaves free.
 void swapBuffers() {
   platform::Offscreen& o = platform::gOffscreen;
-  glReadPixels(0, 0, o.width, o.height, GL_RGBA, GL_UNSIGNED_BYTE, o.frame.data());
+  glFlush();
+  o.frameRead = o.pending;
+  if (o.pending) platform::readBack(1 - o.drawing);
+  o.drawing = 1 - o.drawing;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, o.framebuffers[o.drawing]);
+  o.pending = true;
   ++o.swaps;
 }
 

@@ -26,7 +26,8 @@ const std::string kPackageDir = VELMORA_PACKAGE_DIR;
 const std::string kUnpacked = kPackageDir + "/root/usr";
 const std::string kMetainfo = "share/metainfo/" VELMORA_APPSTREAM_ID ".metainfo.xml";
 // The programs the package builds, where it installs them.
-const std::vector<std::string> kPrograms = {"games/velmora-sim", "libexec/velmora/velmora"};
+const std::vector<std::string> kPrograms = {"games/velmora-sim", "games/velmora-record",
+                                            "libexec/velmora/velmora"};
 
 // Every regular file under `root`, named relative to it.
 std::set<std::string> filesUnder(const std::string& root) {
@@ -69,6 +70,7 @@ TEST(InstalledTree, HoldsTheGameItsDataAndItsDesktopFilesAndNothingElse) {
   std::set<std::string> expected = {
       "games/velmora",
       "games/velmora-sim",
+      "games/velmora-record",
       "libexec/velmora/velmora",
       "share/applications/velmora.desktop",
       kMetainfo,
@@ -76,6 +78,7 @@ TEST(InstalledTree, HoldsTheGameItsDataAndItsDesktopFilesAndNothingElse) {
       "share/doc/velmora/changelog.gz",
       "share/man/man6/velmora.6.gz",
       "share/man/man6/velmora-sim.6.gz",
+      "share/man/man6/velmora-record.6.gz",
   };
   // The data files and icons are whatever the build generated, byte for byte.
   std::vector<std::pair<std::string, std::string>> generated = {
@@ -155,10 +158,10 @@ TEST(InstalledTree, LauncherHandsTheGameItsArgumentsAndItsExitStatus) {
   rmdir(linkDir.c_str());
 }
 
-TEST(InstalledTree, ManPagesRenderWithoutWarningsAndNameEverySimulatorOption) {
+TEST(InstalledTree, ManPagesRenderWithoutWarningsAndNameEveryOption) {
   ASSERT_TRUE(xtest::haveProgram("mandoc")) << "scripts/install-deps.sh installs mandoc";
   const std::string pages = kInstalled + "/share/man/man6/";
-  for (const std::string page : {"velmora.6.gz", "velmora-sim.6.gz"}) {
+  for (const std::string page : {"velmora.6.gz", "velmora-sim.6.gz", "velmora-record.6.gz"}) {
     SCOPED_TRACE(page);
     std::string out;
     std::string err;
@@ -171,18 +174,26 @@ TEST(InstalledTree, ManPagesRenderWithoutWarningsAndNameEverySimulatorOption) {
     EXPECT_NE(out.find("EXIT STATUS"), std::string::npos) << out;
   }
 
-  // Every option the simulator's --help names.
-  std::string usage;
-  ASSERT_EQ(xtest::runProgram({VELMORA_SIM_PATH, "--help"}, "", &usage, nullptr), 0);
-  std::string page;
-  ASSERT_EQ(shell("MANWIDTH=80 man -l '" + pages + "velmora-sim.6.gz'", &page), 0);
-  const std::regex option("--[a-z][a-z-]*");
-  int options = 0;
-  for (std::sregex_iterator i(usage.begin(), usage.end(), option), end; i != end; ++i) {
-    ++options;
-    EXPECT_NE(page.find(i->str()), std::string::npos) << i->str() << " is not in the manual";
+  // Every option the simulator's and the recorder's --help name.
+  const struct {
+    const char* program;
+    const char* page;
+    int options;
+  } programs[] = {{VELMORA_SIM_PATH, "velmora-sim.6.gz", 8},
+                  {VELMORA_RECORD_PATH, "velmora-record.6.gz", 13}};
+  for (const auto& p : programs) {
+    std::string usage;
+    ASSERT_EQ(xtest::runProgram({p.program, "--help"}, "", &usage, nullptr), 0);
+    std::string page;
+    ASSERT_EQ(shell("MANWIDTH=80 man -l '" + pages + p.page + "'", &page), 0);
+    const std::regex option("--[a-z][a-z-]*");
+    int options = 0;
+    for (std::sregex_iterator i(usage.begin(), usage.end(), option), end; i != end; ++i) {
+      ++options;
+      EXPECT_NE(page.find(i->str()), std::string::npos) << i->str() << " is not in " << p.page;
+    }
+    EXPECT_GE(options, p.options) << usage;
   }
-  EXPECT_GE(options, 8) << usage;
 }
 
 TEST(Package, IsNamedAfterTheVersionAndDependsOnTheLibrariesTheProgramsLink) {
@@ -201,7 +212,22 @@ TEST(Package, IsNamedAfterTheVersionAndDependsOnTheLibrariesTheProgramsLink) {
   }
 }
 
-TEST(Package, SimulatorPlaysAsTheBuiltOne) {
+// The simulator plays as the built one; the recorder, started from a folder
+// of the user's, finds the game's data from where it lies and films there.
+TEST(Package, SimulatorPlaysAsTheBuiltOneAndTheRecorderFindsItsData) {
+  char pattern[] = "/tmp/velmora-user.XXXXXX";
+  const std::string home = mkdtemp(pattern);
+  std::string said;
+  EXPECT_EQ(
+      xtest::runProgram({"sh", "-c",
+                         "cd '" + home + "' && env -u DISPLAY '" + kUnpacked +
+                             "/games/velmora-record' --nodes 120 --seed 1 --quiet -o poster.png"},
+                        "", nullptr, &said),
+      0)
+      << said;
+  EXPECT_TRUE(fs::exists(home + "/poster.png")) << said;
+  fs::remove_all(home);
+
   std::string built;
   ASSERT_EQ(
       xtest::runProgram({VELMORA_SIM_PATH, "--matches", "1", "--seed", "1"}, "", &built, nullptr),

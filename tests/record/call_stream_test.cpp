@@ -39,16 +39,14 @@ bool startsWith(const std::string& s, const char* prefix) { return s.rfind(prefi
 
 // The calls of a frame: from the clear that opens it (the only one that
 // clears to opaque black) up to the call that ends it, the window system's
-// own left out (GLX and EGL, freeglut's flush before its swap, and the
-// recorder's framebuffer and read-back).
+// own left out (GLX and EGL, the swap's flush, and the recorder's
+// framebuffers and read-back).
 std::vector<std::string> frameEndingAt(const std::vector<std::string>& calls, std::size_t end) {
   std::size_t start = end;
   while (start > 0 &&
          !startsWith(calls[start], "glClearColor(red = 0, green = 0, blue = 0, alpha = 1)")) {
     --start;
   }
-  // freeglut's swap flushes first.
-  if (startsWith(calls[end], "glXSwapBuffers") && calls[end - 1] == "glFlush()") --end;
   std::vector<std::string> frame;
   for (std::size_t i = start; i < end; ++i) {
     const std::string& call = calls[i];
@@ -58,6 +56,8 @@ std::vector<std::string> frameEndingAt(const std::vector<std::string>& calls, st
     }
     frame.push_back(call);
   }
+  // Both swaps flush first: freeglut's, and the recorder's before its read-back.
+  if (!frame.empty() && frame.back() == "glFlush()") frame.pop_back();
   return frame;
 }
 

@@ -137,6 +137,10 @@ TEST(MatchStatsTool, TalliesAgreeWithTheSimulatorsSummary) {
       << md;
   EXPECT_EQ(simSummary("--nodes " + named[2].str() + " --match " + named[3].str()).turns,
             std::stoll(named[1]));
+  EXPECT_NE(md.find("`velmora-record --nodes " + named[2].str() + " --match " + named[3].str() +
+                    " --speed 16 --info -o longest.mp4`"),
+            std::string::npos)
+      << md;
   const long long decidedAll =
       expected[0].piramides + expected[0].esferas + expected[1].piramides + expected[1].esferas;
   EXPECT_NE(md.find("| all matches | " + std::to_string(decidedAll) + " | "), std::string::npos)

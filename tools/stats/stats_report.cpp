@@ -102,6 +102,10 @@ std::string summaryMarkdown(const MatchStats& stats) {
   if (stats.longest.turns > 0) {
     appendf(md, "- The longest decided match: %lld turns, `--nodes %d --match %s`.\n",
             stats.longest.turns, stats.longest.nodes, stats.longest.name.c_str());
+    appendf(md,
+            "  To film it, at speed 16 with the info line: "
+            "`velmora-record --nodes %d --match %s --speed 16 --info -o longest.mp4`.\n",
+            stats.longest.nodes, stats.longest.name.c_str());
   }
   for (const NamedMatch& m : stats.undecided) {
     appendf(md, "- Undecided after %lld turns: `--nodes %d --match %s`.\n", m.turns, m.nodes,
