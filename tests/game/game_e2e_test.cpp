@@ -181,7 +181,7 @@ TEST_F(Game, MatchShowsTheBoardThenPlaysTurnsAtTheChosenSpeedAndPauses) {
   quitWithEscape();
 }
 
-TEST_F(Game, ViewsAndTheFreeCameraWithArrowsHeightAndMouse) {
+TEST_F(Game, ViewsTheFreeCameraWithArrowsHeightAndMouseAndTheOrbit) {
   startAtEntryScreen();
   keys("Return");
   waitForPrompt("top-view");
@@ -240,6 +240,14 @@ TEST_F(Game, ViewsAndTheFreeCameraWithArrowsHeightAndMouse) {
   }
   ASSERT_TRUE(xtest::mouseUp(display_.name, 3));
   ASSERT_TRUE(waitFor("zoomed", 5000, differsFrom(turned)));
+
+  // The orbit circles the board of itself: its picture goes on changing
+  // while nothing else moves, and its field of view is the presets' again.
+  const RgbImage zoomed = last_;
+  keys("4");
+  ASSERT_TRUE(waitFor("orbit", 5000, differsFrom(zoomed)));
+  const RgbImage orbit = last_;
+  ASSERT_TRUE(waitFor("orbit-later", 5000, differsFrom(orbit))) << "the orbit stands still";
 
   // Back to the top view: the picture of the start, but for the zoom that
   // the preset resets.
