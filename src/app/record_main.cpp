@@ -137,7 +137,8 @@ int main(int argc, char** argv) {
   game::seekToTurn(options.fromTurn);
   if (!app::openVideoFile(options, &why)) return fail(why);
   const app::RecordingResult recorded = app::recordMatch(options, lastTurn, interrupted);
-  if (recorded.interrupted) {
+  // An interrupt may also have cut a write to ffmpeg short, failing it.
+  if (recorded.interrupted || interrupted()) {
     app::abandonVideoFile();
     std::fprintf(stderr, "%s: interrupted; %s is not written\n", kProgram, options.output.c_str());
     return kInterruptedStatus;

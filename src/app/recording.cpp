@@ -56,7 +56,6 @@ Plan planRecording(const RecordOptions& o, long long lastTurn) {
   }
   game::seekToTurn(plan.firstTurn);
   plan.frames += plan.holdFrames * (lastTurn - plan.firstTurn) + plan.finalHoldFrames;
-  if (lastTurn == plan.firstTurn) plan.frames = plan.finalHoldFrames;
   return plan;
 }
 
