@@ -2,6 +2,8 @@
 // may hold anything, so an error line shows them escaped and cut short.
 #include "app/command_line.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -100,6 +102,14 @@ std::string quotedArgument(const char* text) {
   quoted += '"';
   if (length > kShownBytes) quoted += "... (" + std::to_string(length) + " bytes)";
   return quoted;
+}
+
+bool makeAbsolute(std::string& path) {
+  if (path.empty() || path[0] == '/') return true;
+  char here[4096];
+  if (getcwd(here, sizeof here) == nullptr) return false;
+  path = std::string(here) + "/" + path;
+  return true;
 }
 
 int printOutput(const char* program, const char* text) {

@@ -90,6 +90,11 @@ bool parseNumber(const char* text, unsigned long long low, unsigned long long hi
 // cut, followed by its length.
 std::string quotedArgument(const char* text);
 
+// A file named on the command line is the user's: a relative name is made
+// absolute from the folder the program was started in, before the program
+// moves to another. False (with errno) when that folder cannot be told.
+bool makeAbsolute(std::string& path);
+
 // Writes the text of --help or --version to stdout and returns the exit
 // status: 0, or 1 after a line on stderr when it could not be written (a full
 // disk, a closed stdout).

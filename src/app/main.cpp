@@ -14,16 +14,6 @@ namespace {
 
 constexpr const char* kProgram = "velmora";
 
-// A file named on the command line is the user's, relative to the folder the
-// user started the game from, whatever folder the game then works in.
-bool makeAbsolute(std::string& path) {
-  if (path.empty() || path[0] == '/') return true;
-  char here[4096];
-  if (getcwd(here, sizeof here) == nullptr) return false;
-  path = std::string(here) + "/" + path;
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -31,7 +21,7 @@ int main(int argc, char** argv) {
   if (!app::parseGameOptions(argc, argv, options, stderr)) return 2;
   if (options.help) return app::printOutput(kProgram, app::kGameUsage);
   if (options.version) return app::printOutput(kProgram, "velmora " VELMORA_VERSION "\n");
-  if (!makeAbsolute(options.trace)) {
+  if (!app::makeAbsolute(options.trace)) {
     std::fprintf(stderr, "%s: cannot tell where the trace %s goes: %s\n", kProgram,
                  app::quotedArgument(options.trace.c_str()).c_str(), std::strerror(errno));
     return 1;

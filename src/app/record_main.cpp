@@ -60,16 +60,6 @@ std::string dataFolder(const app::RecordOptions& o) {
   return folder;
 }
 
-// A file named on the command line is the user's, from the folder the
-// recorder was started in, whatever folder it then reads its data in.
-bool makeAbsolute(std::string& path) {
-  if (path.empty() || path[0] == '/') return true;
-  char here[4096];
-  if (getcwd(here, sizeof here) == nullptr) return false;
-  path = std::string(here) + "/" + path;
-  return true;
-}
-
 int fail(const std::string& why) {
   std::fprintf(stderr, "%s: %s\n", kProgram, why.c_str());
   return 1;
@@ -108,7 +98,7 @@ int main(int argc, char** argv) {
   catchInterrupts();
   std::atexit(app::abandonVideoFile);
   const std::string data = dataFolder(options);
-  if (!makeAbsolute(options.output) || chdir(data.c_str()) != 0) {
+  if (!app::makeAbsolute(options.output) || chdir(data.c_str()) != 0) {
     return fail("cannot use the data folder " + app::quotedArgument(data.c_str()) + ": " +
                 std::strerror(errno));
   }

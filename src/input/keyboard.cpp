@@ -7,6 +7,7 @@
 
 #include <GL/freeglut.h>
 
+#include <cstddef>
 #include <cstdlib>
 
 #include "board/board.h"
@@ -39,42 +40,31 @@ void reloadCameraIf(bool moved) {
   if (moved) camera::updateAndApplyCamera(*game::currentCamera());
 }
 
-bool seekOf(int key, game::Seek* seek) {
-  switch (key) {
-    case GLUT_KEY_PAGE_DOWN:
-      *seek = game::kNextTurnEnd;
-      return true;
-    case GLUT_KEY_PAGE_UP:
-      *seek = game::kTurnBefore;
-      return true;
-    case GLUT_KEY_HOME:
-      *seek = game::kSetUp;
-      return true;
-    case GLUT_KEY_END:
-      *seek = game::kMatchEnd;
-      return true;
-    default:
-      return false;
-  }
-}
+// The special keys that hold an arrow, and those that seek.
+template <typename Action>
+struct KeyAction {
+  int key;
+  Action action;
+};
+constexpr KeyAction<game::Arrow> kArrowKeys[] = {{GLUT_KEY_LEFT, game::kArrowLeft},
+                                                 {GLUT_KEY_RIGHT, game::kArrowRight},
+                                                 {GLUT_KEY_UP, game::kArrowUp},
+                                                 {GLUT_KEY_DOWN, game::kArrowDown}};
+constexpr KeyAction<game::Seek> kSeekKeys[] = {{GLUT_KEY_PAGE_DOWN, game::kNextTurnEnd},
+                                               {GLUT_KEY_PAGE_UP, game::kTurnBefore},
+                                               {GLUT_KEY_HOME, game::kSetUp},
+                                               {GLUT_KEY_END, game::kMatchEnd}};
 
-bool arrowOf(int key, game::Arrow* arrow) {
-  switch (key) {
-    case GLUT_KEY_LEFT:
-      *arrow = game::kArrowLeft;
+// The action of `key` in the table, if it has one.
+template <typename Action, std::size_t N>
+bool actionOf(const KeyAction<Action> (&table)[N], int key, Action* action) {
+  for (const KeyAction<Action>& entry : table) {
+    if (entry.key == key) {
+      *action = entry.action;
       return true;
-    case GLUT_KEY_RIGHT:
-      *arrow = game::kArrowRight;
-      return true;
-    case GLUT_KEY_UP:
-      *arrow = game::kArrowUp;
-      return true;
-    case GLUT_KEY_DOWN:
-      *arrow = game::kArrowDown;
-      return true;
-    default:
-      return false;
+    }
   }
+  return false;
 }
 
 }  // namespace
@@ -154,9 +144,9 @@ void onKeyboard(unsigned char key, int, int) {
 void onSpecialDown(int key, int, int) {
   game::Arrow arrow;
   game::Seek seek;
-  if (arrowOf(key, &arrow)) {
+  if (actionOf(kArrowKeys, key, &arrow)) {
     game::pressArrow(arrow);
-  } else if (seekOf(key, &seek)) {
+  } else if (actionOf(kSeekKeys, key, &seek)) {
     game::pressSeek(seek);
   } else if (key == GLUT_KEY_F11 && game::playingInWindow() == 1) {
     platform::toggleFullScreen();
@@ -187,7 +177,7 @@ void onSpecialUp(int key, int, int) {
       game::togglePause();
       break;
     default:
-      if (arrowOf(key, &arrow)) game::releaseArrow(arrow);
+      if (actionOf(kArrowKeys, key, &arrow)) game::releaseArrow(arrow);
       break;
   }
 }
