@@ -12,7 +12,6 @@
 
 #include "board/board.h"
 #include "camera/camera.h"
-#include "camera/projection.h"
 #include "game/game_trace.h"
 #include "game/match_control.h"
 #include "game/view_preset.h"
