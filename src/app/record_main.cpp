@@ -65,11 +65,6 @@ int fail(const std::string& why) {
   return 1;
 }
 
-const char* extensionOf(app::RecordFormat format) {
-  const char* names[] = {".mp4", ".webm", ".gif", ".png"};
-  return names[static_cast<int>(format)];
-}
-
 // The match the options name, set up as Enter on the entry screen sets it
 // up: a named one, or the first velmora-sim --seed S plays.
 void setUpMatch(const app::RecordOptions& o) {
@@ -92,8 +87,8 @@ int main(int argc, char** argv) {
   if (!app::parseRecordOptions(argc, argv, options, stderr)) return 2;
   if (options.help) return app::printOutput(kProgram, app::kRecordUsage);
   if (!app::haveEncoder(options.format)) {
-    return fail(std::string("the ffmpeg program is needed for ") + extensionOf(options.format) +
-                " (Debian package ffmpeg)");
+    return fail(std::string("the ffmpeg program is needed for ") +
+                app::extensionOf(options.format) + " (Debian package ffmpeg)");
   }
   catchInterrupts();
   std::atexit(app::abandonVideoFile);

@@ -99,20 +99,17 @@ bool readSeconds(const char* text, int* ms) {
   return true;
 }
 
+constexpr RecordFormat kFormats[] = {RecordFormat::kMp4, RecordFormat::kWebm, RecordFormat::kGif,
+                                     RecordFormat::kPng};
+
 bool readOutput(const char* text, RecordOptions& o) {
-  const struct {
-    const char* extension;
-    RecordFormat format;
-  } formats[] = {{".mp4", RecordFormat::kMp4},
-                 {".webm", RecordFormat::kWebm},
-                 {".gif", RecordFormat::kGif},
-                 {".png", RecordFormat::kPng}};
   const std::size_t length = std::strlen(text);
-  for (const auto& f : formats) {
-    const std::size_t n = std::strlen(f.extension);
-    if (length > n && text[0] != '-' && std::strcmp(text + length - n, f.extension) == 0) {
+  for (RecordFormat format : kFormats) {
+    const char* extension = extensionOf(format);
+    const std::size_t n = std::strlen(extension);
+    if (length > n && text[0] != '-' && std::strcmp(text + length - n, extension) == 0) {
       o.output = text;
-      o.format = f.format;
+      o.format = format;
       return true;
     }
   }
@@ -178,6 +175,11 @@ bool refuse(std::FILE* err, const char* what) {
 }
 
 }  // namespace
+
+const char* extensionOf(RecordFormat format) {
+  constexpr const char* kExtensions[] = {".mp4", ".webm", ".gif", ".png"};  // by RecordFormat
+  return kExtensions[static_cast<int>(format)];
+}
 
 bool parseRecordOptions(int argc, const char* const* argv, RecordOptions& options, std::FILE* err) {
   RecordCommandLine line;

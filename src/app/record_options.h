@@ -14,6 +14,9 @@ namespace app {
 // What the file's name asks for, by its extension.
 enum class RecordFormat { kMp4, kWebm, kGif, kPng };
 
+// ".mp4", ".webm", ".gif" or ".png".
+const char* extensionOf(RecordFormat format);
+
 struct RecordOptions {
   int nodes = 0;  // given: --nodes is needed
   bool named = false;

@@ -59,12 +59,6 @@ void endMatch(int winner, long long turns, bool cut) {
   gTrace.open = false;
 }
 
-int sideOfPhase(GamePhase phase) {
-  if (phase == PiramidesWon) return armies::Piramides;
-  if (phase == EsferasWon) return armies::Esferas;
-  return 0;
-}
-
 // A match left before it was over: undecided, or won in a turn not played
 // to its end, which is then counted and marked.
 void leaveMatch() {
@@ -122,9 +116,9 @@ void traceFrame() {
     }
     const long long last = finalTurn();
     if (last != 0 && gTrace.written == last) {
-      endMatch(sideOfPhase(phaseAfter(last)), last, false);
+      endMatch(winnerOfPhase(phaseAfter(last)), last, false);
     } else {
-      gTrace.wonBy = sideOfPhase(gamePhase());
+      gTrace.wonBy = winnerOfPhase(gamePhase());
     }
   }
   if (newMatch || gTrace.written != written) flushAndCheck();

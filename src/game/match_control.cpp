@@ -56,6 +56,7 @@ bool queuedMatch(MatchName* name) {
   if (gMatches.queued) *name = gMatches.next;
   return gMatches.queued;
 }
+
 long long matchesSetUp() { return gMatches.setUp; }
 
 void startMatch() {

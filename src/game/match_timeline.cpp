@@ -58,8 +58,6 @@ bool inPlay() {
          board::currentBoard() == gTimeline.setUp.board;
 }
 
-bool won(GamePhase phase) { return phase == PiramidesWon || phase == EsferasWon; }
-
 // The turn the store's state has just ended, as turn computed() + 1.
 void recordTurn() {
   Timeline& t = gTimeline;
@@ -67,7 +65,7 @@ void recordTurn() {
   takeRulesSnapshot(t.frontier);
   t.turns.push_back({turnLines(turn), rulesDigest(t.frontier), gamePhase()});
   if (turn % kCheckpointTurns == 0) t.checkpoints.push_back(t.frontier);
-  if (won(gamePhase())) t.final = turn;
+  if (winnerOfPhase(gamePhase()) != 0) t.final = turn;
 }
 
 // Plays `count` turns on from the state in the store, which has `done`

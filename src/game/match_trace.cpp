@@ -17,12 +17,6 @@ namespace {
 // Side names by armies::Side, with 0 for no side: the winner of an undecided match.
 constexpr const char* kTraceSideNames[] = {"none", "PIRAMIDES", "ESFERAS"};
 
-int alivePieces(const std::vector<armies::Piece>& pieces) {
-  int alive = 0;
-  for (const armies::Piece& p : pieces) alive += p.alive;
-  return alive;
-}
-
 void tracePieces(std::string& line, char label, const std::vector<armies::Piece>& pieces) {
   line.assign(1, label);
   char buffer[48];
@@ -63,8 +57,20 @@ MatchRecord recordMatchSetUp(long long number) {
 }
 
 void recordAlivePieces(MatchRecord& record) {
-  record.alivePiramides = alivePieces(armies::armyPiramides);
-  record.aliveEsferas = alivePieces(armies::armyEsferas);
+  record.alivePiramides = alivePieces(armies::Piramides);
+  record.aliveEsferas = alivePieces(armies::Esferas);
+}
+
+int alivePieces(armies::Side side) {
+  int alive = 0;
+  for (const armies::Piece& p : armies::army(side)) alive += p.alive;
+  return alive;
+}
+
+int winnerOfPhase(GamePhase phase) {
+  if (phase == PiramidesWon) return armies::Piramides;
+  if (phase == EsferasWon) return armies::Esferas;
+  return 0;
 }
 
 void traceMatchStart(TraceOutput& out, const MatchRecord& m) {

@@ -9,6 +9,7 @@
 
 #include "armies/armies.h"
 #include "game/match_name.h"
+#include "state/game_state.h"
 
 namespace game {
 
@@ -44,6 +45,12 @@ MatchRecord recordMatchSetUp(long long number);
 
 // Counts the pieces alive on each side into the record.
 void recordAlivePieces(MatchRecord& record);
+
+// The pieces alive on one side now.
+int alivePieces(armies::Side side);
+
+// The side a won phase names (an armies::Side), or 0 while none has won.
+int winnerOfPhase(GamePhase phase);
 
 void traceMatchStart(TraceOutput& out, const MatchRecord& record);
 

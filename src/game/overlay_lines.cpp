@@ -8,6 +8,7 @@
 #include "game/match_control.h"
 #include "game/match_name.h"
 #include "game/match_timeline.h"
+#include "game/match_trace.h"
 #include "game/turn_driver.h"
 #include "state/game_state.h"
 
@@ -80,12 +81,6 @@ bool matchToName(int* nodes, MatchName* name) {
   }
   *nodes = nodeCount();
   return queuedMatch(name);
-}
-
-int alivePieces(armies::Side side) {
-  int alive = 0;
-  for (const armies::Piece& p : armies::army(side)) alive += p.alive;
-  return alive;
 }
 
 }  // namespace

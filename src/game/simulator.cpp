@@ -57,8 +57,8 @@ int runSimulation(const SimOptions& options, std::FILE* file) {
       playTurn();
       ++m.turns;
       if (options.trace) traceTurn(out, m.turns);
-      if (gamePhase() == PiramidesWon || gamePhase() == EsferasWon) {
-        m.winner = gamePhase() == PiramidesWon ? armies::Piramides : armies::Esferas;
+      m.winner = winnerOfPhase(gamePhase());
+      if (m.winner != 0) {
         ++wins[m.winner];
         break;
       }
