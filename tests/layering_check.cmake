@@ -2,11 +2,12 @@
 # another folder on its own level: the layers run bottom to top as below, and
 # src/CMakeLists.txt links them in the same order. One include is allowed
 # against the order: the move choice of the board reads the piece record of
-# the armies. Also fails when the camera, the drawing or the game's frame
-# reach the window system other than through state/window_system.h: no
-# freeglut, GLX, EGL or Xlib header and no header of platform/ there, so that
-# velmora-record links them with its offscreen side. Run by CTest with
-# -DSRC_DIR=<src>.
+# the armies. Also fails when the camera, the drawing or the frame reach the
+# window system other than through state/window_system.h: no freeglut, GLX,
+# EGL or Xlib header and no header of platform/ there, so that velmora-record
+# links them with its offscreen side; and when the match's logic, which
+# velmora-sim runs, names OpenGL, GLU, EGL, a window system, or render/ and
+# camera/, which are on OpenGL. Run by CTest with -DSRC_DIR=<src>.
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(SRC_DIR "${SRC_DIR}" ABSOLUTE)
 
@@ -18,12 +19,15 @@ set(levels
     camera 3
     platform 3
     render 4
-    game 5
-    input 6
-    app 7)
+    match 5
+    frame 6
+    input 7
+    app 8)
 set(allowed "board/move_choice.cpp -> armies/armies.h")
-set(behind_the_seam camera render game)
+set(behind_the_seam camera render match frame)
 set(window_system_header "#[ \t]*include[ \t]*[<\"](GL/freeglut|GL/glut|GL/glx|EGL/|X11/|platform/)")
+set(without_opengl match)
+set(opengl_header "#[ \t]*include[ \t]*[<\"](GL/|GLES|EGL/|X11/|xcb/|glut|freeglut|platform/|render/|camera/)")
 
 function(level_of folder result)
   list(FIND levels ${folder} at)
@@ -54,6 +58,12 @@ foreach(file IN LISTS files)
       string(APPEND problems "  ${file} reaches the window system past its seam: ${line}\n")
     endforeach()
   endif()
+  if(folder IN_LIST without_opengl)
+    file(STRINGS ${SRC_DIR}/${file} opengl_lines REGEX "${opengl_header}")
+    foreach(line IN LISTS opengl_lines)
+      string(APPEND problems "  ${file} is the match's logic, without OpenGL: ${line}\n")
+    endforeach()
+  endif()
   file(STRINGS ${SRC_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
   foreach(line IN LISTS lines)
     if(NOT line MATCHES "#[ \t]*include[ \t]*\"(([a-z_]+)/[^\"]+)\"")
@@ -82,7 +92,7 @@ if(checked LESS 50)
 endif()
 if(problems)
   message(FATAL_ERROR "includes against the layers (state < board < armies < camera, platform < "
-                      "render < game < input < app):\n${problems}")
+                      "render < match < frame < input < app):\n${problems}")
 endif()
 message(STATUS "${checked} files include only their own or lower layers "
                "(${exceptions_used} use of the allowed exception: ${allowed})")

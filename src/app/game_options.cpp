@@ -3,7 +3,7 @@
 #include "app/game_options.h"
 
 #include "app/command_line.h"
-#include "game/match_timeline.h"
+#include "match/match_timeline.h"
 
 namespace app {
 

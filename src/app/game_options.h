@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "game/match_name.h"
+#include "match/match_name.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "app/command_line.h"
-#include "game/match_timeline.h"
+#include "match/match_timeline.h"
 
 namespace app {
 

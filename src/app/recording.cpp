@@ -12,10 +12,10 @@
 #include <cstdio>
 
 #include "app/video_file.h"
-#include "game/display_frame.h"
-#include "game/frame_logic.h"
-#include "game/match_control.h"
-#include "game/match_timeline.h"
+#include "frame/display_frame.h"
+#include "match/frame_logic.h"
+#include "match/match_control.h"
+#include "match/match_timeline.h"
 #include "platform/offscreen.h"
 #include "state/game_state.h"
 

@@ -1,5 +1,5 @@
 // A match filmed frame by frame: each frame is the game's own frame
-// (game/display_frame.h) drawn offscreen on a clock of video time, one game
+// (frame/display_frame.h) drawn offscreen on a clock of video time, one game
 // frame a video frame; the holds between turns, where nothing moves, are
 // drawn once and repeated. With the progress line on a terminal.
 #pragma once

@@ -6,7 +6,7 @@
 
 #include "app/command_line.h"
 #include "app/sim_options.h"
-#include "game/simulator.h"
+#include "match/simulator.h"
 
 int main(int argc, char** argv) {
   game::SimOptions options;

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "game/simulator.h"
+#include "match/simulator.h"
 
 namespace app {
 

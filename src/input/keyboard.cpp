@@ -1,4 +1,4 @@
-// The keys on GLUT. What a key does to the game is in game/match_control and
+// The keys on GLUT. What a key does to the game is in match/match_control and
 // the camera (the seeks of PageUp, PageDown, Home and End among it); this
 // file adds what it does to the window: the view, the light of the top view,
 // the pointer and the projection, full screen (F11, only in a window), the
@@ -12,10 +12,10 @@
 
 #include "board/board.h"
 #include "camera/camera.h"
-#include "game/game_trace.h"
-#include "game/match_control.h"
-#include "game/view_preset.h"
+#include "frame/view_preset.h"
 #include "input/mouse.h"
+#include "match/game_trace.h"
+#include "match/match_control.h"
 #include "platform/full_screen.h"
 #include "state/screen.h"
 

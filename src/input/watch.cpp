@@ -4,8 +4,8 @@
 // anew, so a key the user presses meanwhile is never overtaken.
 #include "input/watch.h"
 
-#include "game/match_control.h"
 #include "input/keyboard.h"
+#include "match/match_control.h"
 #include "state/game_state.h"
 
 namespace input {

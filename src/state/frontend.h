@@ -1,5 +1,5 @@
 // What the game logic asks of the presentation on top of it. The game links
-// the real front end (game/frontend_gl.cpp, on OpenGL and GLUT); velmora-sim
+// the real front end (frame/frontend_gl.cpp, on OpenGL and GLUT); velmora-sim
 // and the rules tests link state/frontend_null.cpp, which does nothing, the
 // way a dedicated server links a null renderer.
 #pragma once

@@ -79,11 +79,11 @@ const std::vector<std::string> kOurs = {"/home/v/src/", "velmora_asan"};
 
 TEST(SanitizerLog, EveryErrorIsSeenWithItsStack) {
   const std::string log =
-      "/home/v/src/game/turn_driver.cpp:88:12: runtime error: signed integer overflow: "
+      "/home/v/src/match/turn_driver.cpp:88:12: runtime error: signed integer overflow: "
       "2147483647 + 1 cannot be represented in type 'int'\n"
-      "    #0 0x55d0 in game::advance() /home/v/src/game/turn_driver.cpp:88\n"
+      "    #0 0x55d0 in game::advance() /home/v/src/match/turn_driver.cpp:88\n"
       "SUMMARY: UndefinedBehaviorSanitizer: undefined-behavior "
-      "/home/v/src/game/turn_driver.cpp:88\n"
+      "/home/v/src/match/turn_driver.cpp:88\n"
       "=================================================================\n"
       "==7==ERROR: AddressSanitizer: heap-buffer-overflow on address 0x6020 at pc 0x55d1\n"
       "READ of size 4 at 0x6020 thread T0\n"

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "armies/armies.h"
-#include "game/match_control.h"
-#include "game/match_name.h"
+#include "match/match_control.h"
+#include "match/match_name.h"
 #include "state/game_state.h"
 #include "support/processes.h"
 #include "support/rgb_image.h"

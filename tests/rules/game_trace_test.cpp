@@ -1,6 +1,6 @@
 // The game's trace as the game writes it, frame by frame, against
 // velmora-sim's for the same match; and a match left during its winning turn.
-#include "game/game_trace.h"
+#include "match/game_trace.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -11,11 +11,11 @@
 #include <string>
 
 #include "board/board.h"
-#include "game/frame_logic.h"
-#include "game/match_control.h"
-#include "game/match_name.h"
-#include "game/match_timeline.h"
-#include "game/simulator.h"
+#include "match/frame_logic.h"
+#include "match/match_control.h"
+#include "match/match_name.h"
+#include "match/match_timeline.h"
+#include "match/simulator.h"
 #include "state/game_state.h"
 #include "test_support.h"
 

@@ -3,7 +3,7 @@
 // and let go in any.
 #include <gtest/gtest.h>
 
-#include "game/match_control.h"
+#include "match/match_control.h"
 #include "state/game_state.h"
 #include "test_support.h"
 

@@ -1,12 +1,12 @@
 // What the keys do to the game: the match set-up, Enter by phase, + and - on
 // the entry screen and between turns, pause, and the return to the entry screen.
-#include "game/match_control.h"
+#include "match/match_control.h"
 
 #include <gtest/gtest.h>
 
 #include "armies/armies.h"
 #include "board/board.h"
-#include "game/frame_logic.h"
+#include "match/frame_logic.h"
 #include "state/game_state.h"
 #include "test_support.h"
 

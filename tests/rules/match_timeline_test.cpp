@@ -3,7 +3,7 @@
 // state a turn ends in and play goes on from there as it would have; the
 // trace written around seeks is velmora-sim's; and the info line counts
 // what the trace counts.
-#include "game/match_timeline.h"
+#include "match/match_timeline.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "board/board.h"
-#include "game/frame_logic.h"
-#include "game/game_trace.h"
-#include "game/match_control.h"
-#include "game/match_name.h"
-#include "game/overlay_lines.h"
-#include "game/rules_snapshot.h"
-#include "game/simulator.h"
+#include "frame/overlay_lines.h"
+#include "match/frame_logic.h"
+#include "match/game_trace.h"
+#include "match/match_control.h"
+#include "match/match_name.h"
+#include "match/rules_snapshot.h"
+#include "match/simulator.h"
 #include "state/game_state.h"
 #include "test_support.h"
 

@@ -10,9 +10,9 @@
 
 #include "armies/armies.h"
 #include "board/board_local.h"
-#include "game/frame_logic.h"
-#include "game/match_control.h"
-#include "game/match_name.h"
+#include "match/frame_logic.h"
+#include "match/match_control.h"
+#include "match/match_name.h"
 #include "state/game_state.h"
 #include "state/random.h"
 #include "test_support.h"

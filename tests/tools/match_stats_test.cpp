@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "game/match_csv.h"
+#include "match/match_csv.h"
 #include "support/processes.h"
 
 namespace {

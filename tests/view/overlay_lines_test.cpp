@@ -1,13 +1,13 @@
 // Which overlay lines each state of the game shows, and their exact text.
-#include "game/overlay_lines.h"
+#include "frame/overlay_lines.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "game/match_control.h"
-#include "game/match_name.h"
+#include "match/match_control.h"
+#include "match/match_name.h"
 #include "render/glf_font.h"
 #include "render/text_layout.h"
 #include "state/game_state.h"

@@ -11,8 +11,8 @@
 #include <random>
 #include <vector>
 
-#include "game/match_control.h"
-#include "game/match_timeline.h"
+#include "match/match_control.h"
+#include "match/match_timeline.h"
 #include "state/game_state.h"
 #include "state/random.h"
 

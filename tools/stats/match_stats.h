@@ -1,4 +1,4 @@
-// velmora-match-stats: reads the rows of `velmora-sim --csv` (game/match_csv.h)
+// velmora-match-stats: reads the rows of `velmora-sim --csv` (match/match_csv.h)
 // and tallies them into the balance tables of build/stats: win rates with
 // their Wilson intervals by node count, opening side and stance pair, and
 // match lengths.

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "game/match_csv.h"
+#include "match/match_csv.h"
 #include "match_stats.h"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <vector>
 
-#include "game/match_csv.h"
+#include "match/match_csv.h"
 #include "match_stats.h"
 
 namespace stats {

@@ -2,7 +2,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "game/match_csv.h"
+#include "match/match_csv.h"
 #include "match_stats.h"
 
 namespace stats {

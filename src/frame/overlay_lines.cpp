@@ -1,15 +1,15 @@
 // The overlay's table of lines and the state that shows each.
-#include "game/overlay_lines.h"
+#include "frame/overlay_lines.h"
 
 #include <cstdio>
 
 #include "armies/armies.h"
 #include "board/board.h"
-#include "game/match_control.h"
-#include "game/match_name.h"
-#include "game/match_timeline.h"
-#include "game/match_trace.h"
-#include "game/turn_driver.h"
+#include "match/match_control.h"
+#include "match/match_name.h"
+#include "match/match_timeline.h"
+#include "match/match_trace.h"
+#include "match/turn_driver.h"
 #include "state/game_state.h"
 
 namespace game {

@@ -4,16 +4,16 @@
 // the fastest speed, which moves pieces in fewer frames but never changes a
 // decision, and then the screen's match is put back. Its lifetime is the
 // match's: each set-up starts a new one.
-#include "game/match_timeline.h"
+#include "match/match_timeline.h"
 
 #include <cstdint>
 #include <vector>
 
 #include "board/board.h"
-#include "game/frame_logic.h"
-#include "game/match_control.h"
-#include "game/rules_snapshot.h"
-#include "game/turn_driver.h"
+#include "match/frame_logic.h"
+#include "match/match_control.h"
+#include "match/rules_snapshot.h"
+#include "match/turn_driver.h"
 #include "state/checks.h"
 #include "state/move_speeds.h"
 

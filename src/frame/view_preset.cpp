@@ -1,5 +1,5 @@
 // The set-ups' light and projection, and the orbit's clock.
-#include "game/view_preset.h"
+#include "frame/view_preset.h"
 
 #include <GL/gl.h>
 

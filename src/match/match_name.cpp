@@ -1,5 +1,5 @@
 // Match names: the generator's state in lower-case hex, then the opener.
-#include "game/match_name.h"
+#include "match/match_name.h"
 
 #include <cstdio>
 

@@ -22,7 +22,7 @@ enum MatchCsvColumn : int {
   kCsvTurns,
   kCsvAlivePiramides,
   kCsvAliveEsferas,
-  kCsvName,  // the match's name (game/match_name.h): velmora-sim --match plays it again
+  kCsvName,  // the match's name (match/match_name.h): velmora-sim --match plays it again
   kCsvColumnCount,
 };
 

@@ -1,10 +1,10 @@
 // The steps of a frame that change the game, shared by the game's display
 // callback and by velmora-sim.
-#include "game/frame_logic.h"
+#include "match/frame_logic.h"
 
 #include "armies/armies.h"
 #include "board/board.h"
-#include "game/turn_driver.h"
+#include "match/turn_driver.h"
 #include "state/checks.h"
 #include "state/game_state.h"
 

@@ -1,4 +1,4 @@
-// The trace follows the timeline of the match in play (game/match_timeline.h):
+// The trace follows the timeline of the match in play (match/match_timeline.h):
 // a new match is told by the count of matches set up, and the turns by the
 // turn the screen is at, read once a frame. Each turn is written once, in
 // order, up to the furthest the screen has reached: a seek forward writes
@@ -7,7 +7,7 @@
 // functions. A match abandoned (a new one set up, or the game left) ends
 // with the result of an undecided one, or, once a side has won in a turn not
 // played to its end, with that side and " cut".
-#include "game/game_trace.h"
+#include "match/game_trace.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -18,10 +18,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "game/match_control.h"
-#include "game/match_timeline.h"
-#include "game/match_trace.h"
-#include "game/turn_driver.h"
+#include "match/match_control.h"
+#include "match/match_timeline.h"
+#include "match/match_trace.h"
+#include "match/turn_driver.h"
 #include "state/game_state.h"
 
 namespace game {

@@ -2,13 +2,13 @@
 // textBuffer and drawn from there. White text is lost over the board's white
 // rings, so the winner's lines stand on a dark see-through band, and the
 // info line on a dark strip of its own.
-#include "game/overlay.h"
+#include "frame/overlay.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 
-#include "game/overlay_lines.h"
+#include "frame/overlay_lines.h"
 #include "render/gl_setup.h"
 #include "render/text_layout.h"
 #include "render/texture_font.h"

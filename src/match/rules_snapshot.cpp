@@ -1,7 +1,7 @@
 // Pointers between the records (a chaser's target, a node's occupant, the
 // piece acting) are held as piece references, so that a snapshot put back
 // into the live arrays points into them and never into its own copies.
-#include "game/rules_snapshot.h"
+#include "match/rules_snapshot.h"
 
 #include <cstring>
 

@@ -1,11 +1,11 @@
 // The match set-up and the other state changes the keys make.
-#include "game/match_control.h"
+#include "match/match_control.h"
 
 #include "armies/armies.h"
 #include "armies/sides.h"
 #include "board/board.h"
-#include "game/match_timeline.h"
-#include "game/turn_driver.h"
+#include "match/match_timeline.h"
+#include "match/turn_driver.h"
 #include "state/frontend.h"
 #include "state/game_state.h"
 #include "state/move_speeds.h"

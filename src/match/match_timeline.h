@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "game/match_trace.h"
+#include "match/match_trace.h"
 #include "state/game_state.h"
 
 namespace game {

@@ -1,5 +1,5 @@
 // The trace lines, read from the state the rules leave behind.
-#include "game/match_trace.h"
+#include "match/match_trace.h"
 
 #include <cerrno>
 #include <cstdarg>
@@ -7,7 +7,7 @@
 
 #include "armies/sides.h"
 #include "board/board.h"
-#include "game/match_control.h"
+#include "match/match_control.h"
 #include "state/game_state.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // walls under a scale of -1 in y, clipped to below the floor plane; the
 // floor drawn over it at 80 % opacity lets it show through. The window has
 // no stencil buffer, so the stencil calls let everything pass.
-#include "game/scene_pass.h"
+#include "frame/scene_pass.h"
 
 #include <GL/gl.h>
 

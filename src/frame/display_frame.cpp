@@ -1,18 +1,18 @@
 // One frame: the camera, the lights, the game's frame steps (frame_logic.h)
 // between the drawing of the scene and of the overlay, the pacing, and the
 // swap. The steps that change the game are the simulator's very own.
-#include "game/display_frame.h"
+#include "frame/display_frame.h"
 
 #include <GL/gl.h>
 
 #include "board/board.h"
 #include "camera/camera.h"
-#include "game/frame_logic.h"
-#include "game/game_trace.h"
-#include "game/match_timeline.h"
-#include "game/overlay.h"
-#include "game/scene_pass.h"
-#include "game/view_preset.h"
+#include "frame/overlay.h"
+#include "frame/scene_pass.h"
+#include "frame/view_preset.h"
+#include "match/frame_logic.h"
+#include "match/game_trace.h"
+#include "match/match_timeline.h"
 #include "render/gl_setup.h"
 #include "state/game_state.h"
 #include "state/window_system.h"
@@ -22,7 +22,7 @@ namespace game {
 namespace {
 
 // What is left of the wait beyond this is lent to the look-ahead of the
-// match's turns (game/match_timeline.h), a turn at a time.
+// match's turns (match/match_timeline.h), a turn at a time.
 constexpr int kLookAheadMarginMs = 3;
 
 // Returns once at least delayMs milliseconds of the GLUT clock have passed

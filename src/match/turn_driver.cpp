@@ -1,7 +1,7 @@
 // The turn driver: a side works through its squad list one entry per frame,
 // then through its chase list, built when the squad list ends; then the turn
 // passes and Enter is awaited. And the winner test after each finished move.
-#include "game/turn_driver.h"
+#include "match/turn_driver.h"
 
 #include "armies/armies.h"
 #include "armies/sides.h"

@@ -3,7 +3,7 @@
 // steps of + and -. The GLUT callbacks map keys onto these.
 #pragma once
 
-#include "game/match_name.h"
+#include "match/match_name.h"
 
 namespace game {
 
@@ -57,7 +57,7 @@ void pressArrow(Arrow arrow);
 void releaseArrow(Arrow arrow);
 
 // PageDown, PageUp, Home and End take the match on screen, whatever it is
-// doing, to the end of a turn, Enter awaited (game/match_timeline.h):
+// doing, to the end of a turn, Enter awaited (match/match_timeline.h):
 // PageDown to the end of the turn being played, or of the next one while
 // Enter is awaited; PageUp back to the end of the turn before, or while a
 // turn is played to its start; Home to the match as set up; End to its win,

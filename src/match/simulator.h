@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "game/match_name.h"
+#include "match/match_name.h"
 
 namespace game {
 
@@ -24,7 +24,7 @@ struct SimOptions {
 };
 
 // Plays the matches and writes to `out` the summary line, after the trace if
-// asked, or else the CSV header and rows alone (game/match_csv.h). Returns 0, or the errno of the
+// asked, or else the CSV header and rows alone (match/match_csv.h). Returns 0, or the errno of the
 // first write that failed, after which it plays no further match.
 int runSimulation(const SimOptions& options, std::FILE* out);
 

@@ -2,15 +2,15 @@
 // summary. Each match is set up exactly as F1 sets it up and then played frame
 // by frame through runFrameLogic; the Enter the game waits for between turns
 // is given at once.
-#include "game/simulator.h"
+#include "match/simulator.h"
 
 #include "armies/armies.h"
 #include "armies/sides.h"
 #include "board/board.h"
-#include "game/frame_logic.h"
-#include "game/match_control.h"
-#include "game/match_csv.h"
-#include "game/match_trace.h"
+#include "match/frame_logic.h"
+#include "match/match_control.h"
+#include "match/match_csv.h"
+#include "match/match_trace.h"
 #include "state/checks.h"
 #include "state/game_state.h"
 #include "state/random.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "armies/armies.h"
-#include "game/match_name.h"
+#include "match/match_name.h"
 #include "state/game_state.h"
 
 namespace game {
