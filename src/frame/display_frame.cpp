@@ -1,12 +1,15 @@
 // One frame: the camera, the lights, the game's frame steps (frame_logic.h)
 // between the drawing of the scene and of the overlay, the pacing, and the
-// swap. The steps that change the game are the simulator's very own.
+// swap. The steps that change the game are the simulator's very own. The
+// scene is the kept one, redrawn where it changed (kept_scene.h), or with
+// VELMORA_REDRAW=full drawn whole into the window.
 #include "frame/display_frame.h"
 
 #include <GL/gl.h>
 
 #include "board/board.h"
 #include "camera/camera.h"
+#include "frame/kept_scene.h"
 #include "frame/overlay.h"
 #include "frame/scene_pass.h"
 #include "frame/view_preset.h"
@@ -72,7 +75,8 @@ void displayFrame() {
     return;
   }
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  const bool partial = partialRedraw();
+  if (!partial) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
   orbitStep();
   camera::Camera& eye = *currentCamera();
@@ -81,7 +85,13 @@ void displayFrame() {
   glEnable(GL_CULL_FACE);
 
   frameMovementStep();
-  if (gamePhase() != NodeEntry) drawScenePass();
+  if (gamePhase() == NodeEntry) {
+    if (partial) forgetKeptScene();
+  } else if (partial) {
+    drawKeptScene();
+  } else {
+    drawScenePass();
+  }
   // Hands the scene to the rasterizer now, so that it is drawn while this
   // frame waits out its delay rather than after it.
   glFlush();

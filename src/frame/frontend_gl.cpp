@@ -1,6 +1,7 @@
 // The front end of the game itself, on OpenGL and the window system.
 #include "board/board.h"
 #include "camera/projection.h"
+#include "frame/kept_scene.h"
 #include "render/board_scene.h"
 #include "state/frontend.h"
 #include "state/screen.h"
@@ -8,7 +9,10 @@
 
 namespace frontend {
 
-void rebuildBoardScene() { render::buildBoardScene(*board::currentBoard()); }
+void rebuildBoardScene() {
+  render::buildBoardScene(*board::currentBoard());
+  game::noteSceneListsBuilt();
+}
 
 void restoreEntryView() {
   window_system::setCursor(window_system::Cursor::kNone);

@@ -18,7 +18,7 @@ namespace {
 const GLfloat kMirrorLightPosition[] = {4, 4, 6, 1};
 const GLdouble kMirrorClipPlane[] = {0, -1, 0, 0};  // keeps world y <= 0
 constexpr GLfloat kFloorLift = 0.1f;
-constexpr GLfloat kPieceLift = 2.0f;
+constexpr GLfloat kPieceLift = kScenePieceLift;
 constexpr GLfloat kWallOffset = -2.0f;  // under the piece lift
 
 // Binds a texture and calls a list under a lift in y.

@@ -5,6 +5,10 @@
 
 namespace game {
 
+// The height the pieces and walls are lifted by, standing; mirrored, they
+// hang as far under the floor.
+constexpr float kScenePieceLift = 2.0f;
+
 // Expects the camera's view on the modelview stack, the lights placed for
 // the frame, face culling on and clear buffers. Leaves lighting, texturing,
 // culling and the depth test on, blending, light 6, the stencil test and

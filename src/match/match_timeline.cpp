@@ -48,6 +48,7 @@ struct Timeline {
 
 Timeline gTimeline;
 RulesSnapshot gPutAside;  // the screen's match while the turns ahead are played
+long long gSeeks = 0;
 
 long long computed() { return static_cast<long long>(gTimeline.turns.size()); }
 
@@ -165,11 +166,14 @@ void seekToTurn(long long turn) {
   setAwaitingEnter(1);
   t.shown = turn;
   t.awaitingSeen = true;
+  ++gSeeks;
 }
 
 long long lastTurnToSeek() {
   computeTurns(kTurnLimit);
   return gTimeline.final != 0 ? gTimeline.final : computed();
 }
+
+long long seeksMade() { return gSeeks; }
 
 }  // namespace game

@@ -61,4 +61,7 @@ void seekToTurn(long long turn);
 // The end of the match: its win, or kTurnLimit for a match undecided then.
 long long lastTurnToSeek();
 
+// How many seeks have landed since the program started.
+long long seeksMade();
+
 }  // namespace game

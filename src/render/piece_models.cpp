@@ -27,16 +27,14 @@ struct ModelLists {
 
 ModelLists gModels;
 
+const PieceFilter* gPieceFilter = nullptr;
+
 // The sphere model's quadric; made once and never deleted.
 GLUquadric* gModelQuadric = nullptr;
 
 constexpr double kSphereRadius = 3.0;
 constexpr int kSphereSlices = 8;
 constexpr int kSphereStacks = 8;
-
-// Above the caller's origin: with the scene's lift of 2 a pyramid's base
-// stands 2.35 over the board plane.
-constexpr float kModelLift = 2.35f;
 
 constexpr float kEnvironmentAlpha = 0.8f;
 
@@ -61,9 +59,21 @@ void compilePyramid() {
 // rebuilds the armies; never index past the army actually there.
 void drawArmy(const std::vector<armies::Piece>& army, armies::Side side, unsigned int model) {
   const int count = std::min(game::nodeCount() / 5, static_cast<int>(army.size()));
+  const unsigned char* keep = gPieceFilter != nullptr ? gPieceFilter->keep[side - 1] : nullptr;
+  // The last living piece leaves the current colour, normal and texture
+  // coordinate as they are after the whole army, so a filter never skips it;
+  // and a piece that sets no colour of its own takes the one before it, so
+  // an army with such a piece is drawn whole.
+  int lastLiving = -1;
+  for (int i = 0; keep != nullptr && i < count; ++i) {
+    if (army[i].alive != 1) continue;
+    if (roleColour(side, army[i].role) == nullptr) keep = nullptr;
+    lastLiving = i;
+  }
   for (int i = 0; i < count; ++i) {
     const armies::Piece& piece = army[i];
     if (piece.alive != 1) continue;
+    if (keep != nullptr && keep[i] == 0 && i != lastLiving) continue;
     glPushMatrix();
     glTranslatef(piece.x, kModelLift, piece.z);
     if (const Rgb* c = roleColour(side, piece.role)) glColor3f(c->r, c->g, c->b);
@@ -121,6 +131,9 @@ void drawPieces() {
   glDisable(GL_BLEND);
   glEnable(GL_LIGHTING);
 }
+
+const PieceFilter* pieceFilter() { return gPieceFilter; }
+void setPieceFilter(const PieceFilter* filter) { gPieceFilter = filter; }
 
 unsigned int pyramidList() { return gModels.pyramid; }
 void setPyramidList(unsigned int list) { gModels.pyramid = list; }

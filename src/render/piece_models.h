@@ -15,6 +15,25 @@ void buildPieceModels();
 // and the model-view matrix as it found it.
 void drawPieces();
 
+// Where a piece model reaches, from the point a piece is drawn at (its
+// place on the board, under the scene's lift): both models lie within
+// kPieceReach of it across, and from kModelLift - kPieceReach to
+// kModelLift + kPieceReach above it.
+constexpr float kModelLift = 2.35f;
+constexpr float kPieceReach = 3.0f;
+
+// Which pieces drawPieces draws: all of them (no filter, the default), or
+// those the filter keeps. Indexed by army (Piramides 0, Esferas 1) and piece.
+// Whatever it keeps, the last living piece of each army is still drawn, so
+// that the colour, normal and texture coordinate left current after the
+// pieces are the same as after drawing them all; so is every piece of an
+// army where one piece sets no colour of its own.
+struct PieceFilter {
+  const unsigned char* keep[2] = {nullptr, nullptr};
+};
+const PieceFilter* pieceFilter();
+void setPieceFilter(const PieceFilter* filter);
+
 // List names, 0 until built.
 unsigned int pyramidList();
 void setPyramidList(unsigned int list);

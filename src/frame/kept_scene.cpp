@@ -1,0 +1,204 @@
+// The kept scene: its framebuffer, the key and pieces it was drawn from, and
+// the frame's redraw within the damage. A box is cleared and the whole scene
+// pass drawn under a scissor of it, so the pixels inside come out as a whole
+// redraw makes them and nothing outside is touched; the pieces whose boxes
+// miss it are left out of that pass.
+#define GL_GLEXT_PROTOTYPES 1
+#include "frame/kept_scene.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "camera/camera.h"
+#include "camera/projection.h"
+#include "frame/damage.h"
+#include "frame/scene_pass.h"
+#include "match/match_control.h"
+#include "match/match_timeline.h"
+#include "render/piece_models.h"
+#include "state/game_state.h"
+
+namespace game {
+
+namespace {
+
+// Most boxes a frame redraws one by one; more are merged.
+constexpr int kMostBoxes = 4;
+
+struct KeptScene {
+  GLuint framebuffer = 0;
+  GLuint renderbuffers[2] = {};  // colour, depth
+  int width = 0;
+  int height = 0;
+  bool valid = false;  // holds the scene of key and pieces
+  SceneKey key;
+  PiecePlaces pieces;
+  bool lastKeyValid = false;
+  SceneKey lastKey;  // the last frame's, kept or not
+  long long listsBuilt = 0;
+  std::vector<unsigned char> keep[2];  // the piece filter's flags
+  std::vector<ScreenBox> pieceBoxes[2];
+};
+
+KeptScene gKept;
+
+// Made or made again at the window's size; false if OpenGL will not.
+bool sizeKeptScene(int width, int height) {
+  KeptScene& k = gKept;
+  if (k.framebuffer != 0 && k.width == width && k.height == height) return true;
+  if (k.framebuffer == 0) {
+    glGenFramebuffers(1, &k.framebuffer);
+    glGenRenderbuffers(2, k.renderbuffers);
+  }
+  k.valid = false;
+  k.width = width;
+  k.height = height;
+  GLint drawing = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
+  glBindRenderbuffer(GL_RENDERBUFFER, k.renderbuffers[0]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, k.renderbuffers[1]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, k.framebuffer);
+  glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                            k.renderbuffers[0]);
+  glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                            k.renderbuffers[1]);
+  const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawing));
+  return complete;
+}
+
+SceneKey currentSceneKey() {
+  SceneKey key;
+  glGetDoublev(GL_MODELVIEW_MATRIX, key.modelview);
+  glGetDoublev(GL_PROJECTION_MATRIX, key.projection);
+  glGetIntegerv(GL_VIEWPORT, key.viewport);
+  key.drawableWidth = camera::windowWidth();
+  key.drawableHeight = camera::windowHeight();
+  key.phase = gamePhase();
+  key.piecesShown = piecesShown();
+  key.nodeCount = nodeCount();
+  for (int i = 0; i < 8; ++i) {
+    if (glIsEnabled(GL_LIGHT0 + i)) key.lightsOn |= 1u << i;
+  }
+  const camera::Camera& eye = *currentCamera();
+  const float place[6] = {eye.x, eye.y, eye.z, eye.yaw, eye.pitch, eye.roll};
+  std::memcpy(key.cameraPlace, place, sizeof place);
+  key.fieldOfView = fieldOfView;
+  key.matchesSetUp = matchesSetUp();
+  key.seeks = seeksMade();
+  key.listsBuilt = gKept.listsBuilt;
+  return key;
+}
+
+// The filter of the pieces whose boxes meet `box`.
+void filterPiecesFor(const ScreenBox& box, render::PieceFilter* filter) {
+  KeptScene& k = gKept;
+  for (int side = 0; side < 2; ++side) {
+    const std::vector<ScreenBox>& boxes = k.pieceBoxes[side];
+    k.keep[side].assign(boxes.size(), 0);
+    for (std::size_t i = 0; i < boxes.size(); ++i) k.keep[side][i] = boxesMeet(boxes[i], box);
+    filter->keep[side] = k.keep[side].data();
+  }
+}
+
+// Every living piece's box now; false if one cannot be placed, and then
+// every piece is drawn.
+bool boxCurrentPieces(const SceneKey& key, const PiecePlaces& pieces) {
+  KeptScene& k = gKept;
+  for (int side = 0; side < 2; ++side) {
+    k.pieceBoxes[side].assign(pieces.army[side].size(), ScreenBox{});
+    for (std::size_t i = 0; i < pieces.army[side].size(); ++i) {
+      const PiecePlace& p = pieces.army[side][i];
+      if (p.alive == 1 && !pieceScreenBox(key, p.x, p.z, &k.pieceBoxes[side][i])) return false;
+    }
+  }
+  return true;
+}
+
+void redrawBoxes(const SceneKey& key, const PiecePlaces& pieces,
+                 const std::vector<ScreenBox>& boxes) {
+  const bool filtered = boxCurrentPieces(key, pieces);
+  render::PieceFilter filter;
+  glEnable(GL_SCISSOR_TEST);
+  for (const ScreenBox& box : boxes) {
+    glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (filtered) {
+      filterPiecesFor(box, &filter);
+      render::setPieceFilter(&filter);
+    }
+    drawScenePass();
+    render::setPieceFilter(nullptr);
+  }
+  glDisable(GL_SCISSOR_TEST);
+}
+
+}  // namespace
+
+bool partialRedraw() {
+  static const bool partial = [] {
+    const char* mode = std::getenv("VELMORA_REDRAW");
+    return mode == nullptr || std::strcmp(mode, "full") != 0;
+  }();
+  return partial;
+}
+
+void drawKeptScene() {
+  KeptScene& k = gKept;
+  GLint target = 0;
+  GLint reading = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
+  if (!sizeKeptScene(camera::windowWidth(), camera::windowHeight())) {
+    // No framebuffer to keep the scene in: drawn whole where it is shown.
+    forgetKeptScene();
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawScenePass();
+    return;
+  }
+  const SceneKey key = currentSceneKey();
+  const bool moving = k.lastKeyValid && !(k.lastKey == key);
+  k.lastKey = key;
+  k.lastKeyValid = true;
+  PiecePlaces pieces = currentPiecePlaces();
+  const Damage damage = sceneDamage(k.valid, k.key, k.pieces, key, pieces);
+  if (damage.whole && moving) {
+    // The camera or the picture changed since the last frame and may well
+    // change again: a scene kept now would only be drawn and copied for
+    // nothing. It is drawn where it is shown, and kept once it holds still.
+    k.valid = false;
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawScenePass();
+    return;
+  }
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, k.framebuffer);
+  if (damage.whole) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    drawScenePass();
+  } else if (!damage.boxes.empty()) {
+    redrawBoxes(key, pieces, mergeBoxes(damage.boxes, kMostBoxes));
+  }
+  k.key = key;
+  k.pieces = std::move(pieces);
+  k.valid = true;
+
+  const GLint* vp = key.viewport;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, k.framebuffer);
+  glBlitFramebuffer(vp[0], vp[1], vp[0] + vp[2], vp[1] + vp[3], vp[0], vp[1], vp[0] + vp[2],
+                    vp[1] + vp[3], GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
+}
+
+void forgetKeptScene() { gKept.valid = false; }
+
+void noteSceneListsBuilt() { ++gKept.listsBuilt; }
+
+}  // namespace game
