@@ -110,18 +110,17 @@ long long boxArea(const ScreenBox& b) {
 bool operator==(const SceneKey& a, const SceneKey& b) {
   return std::memcmp(a.modelview, b.modelview, sizeof a.modelview) == 0 &&
          std::memcmp(a.projection, b.projection, sizeof a.projection) == 0 &&
-         std::equal(a.viewport, a.viewport + 4, b.viewport) &&
-         a.drawableWidth == b.drawableWidth && a.drawableHeight == b.drawableHeight &&
-         a.phase == b.phase && a.piecesShown == b.piecesShown && a.nodeCount == b.nodeCount &&
-         a.lightsOn == b.lightsOn &&
+         std::equal(a.viewport, a.viewport + 4, b.viewport) && a.drawableWidth == b.drawableWidth &&
+         a.drawableHeight == b.drawableHeight && a.phase == b.phase &&
+         a.piecesShown == b.piecesShown && a.nodeCount == b.nodeCount && a.lightsOn == b.lightsOn &&
          std::memcmp(a.cameraPlace, b.cameraPlace, sizeof a.cameraPlace) == 0 &&
          std::memcmp(&a.fieldOfView, &b.fieldOfView, sizeof a.fieldOfView) == 0 &&
          a.matchesSetUp == b.matchesSetUp && a.seeks == b.seeks && a.listsBuilt == b.listsBuilt;
 }
 
 bool operator==(const PiecePlace& a, const PiecePlace& b) {
-  return a.alive == b.alive && a.role == b.role &&
-         std::memcmp(&a.x, &b.x, sizeof a.x) == 0 && std::memcmp(&a.z, &b.z, sizeof a.z) == 0;
+  return a.alive == b.alive && a.role == b.role && std::memcmp(&a.x, &b.x, sizeof a.x) == 0 &&
+         std::memcmp(&a.z, &b.z, sizeof a.z) == 0;
 }
 
 PiecePlaces currentPiecePlaces() {

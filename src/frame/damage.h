@@ -33,7 +33,7 @@ struct SceneKey {
   int phase = 0;
   int piecesShown = 0;
   int nodeCount = 0;
-  unsigned lightsOn = 0;  // a bit per light enabled
+  unsigned lightsOn = 0;      // a bit per light enabled
   float cameraPlace[6] = {};  // eye x, y, z, yaw, pitch, roll
   float fieldOfView = 0;
   long long matchesSetUp = 0;

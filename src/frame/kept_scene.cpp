@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -42,36 +43,85 @@ struct KeptScene {
   long long listsBuilt = 0;
   std::vector<unsigned char> keep[2];  // the piece filter's flags
   std::vector<ScreenBox> pieceBoxes[2];
+  // VELMORA_REDRAW=check: a second framebuffer where each kept frame is
+  // drawn whole again, and the count of frames that came out otherwise.
+  GLuint checkFramebuffer = 0;
+  GLuint checkRenderbuffers[2] = {};
+  std::vector<unsigned char> keptPixels;
+  std::vector<unsigned char> wholePixels;
+  long long checked = 0;
+  long long differing = 0;
 };
 
 KeptScene gKept;
 
-// Made or made again at the window's size; false if OpenGL will not.
-bool sizeKeptScene(int width, int height) {
-  KeptScene& k = gKept;
-  if (k.framebuffer != 0 && k.width == width && k.height == height) return true;
-  if (k.framebuffer == 0) {
-    glGenFramebuffers(1, &k.framebuffer);
-    glGenRenderbuffers(2, k.renderbuffers);
+// A framebuffer of 8-bit colour and depth, made or given storage anew at
+// this size; false if OpenGL will not.
+bool sizeFramebuffer(GLuint* framebuffer, GLuint renderbuffers[2], int width, int height) {
+  if (*framebuffer == 0) {
+    glGenFramebuffers(1, framebuffer);
+    glGenRenderbuffers(2, renderbuffers);
   }
-  k.valid = false;
-  k.width = width;
-  k.height = height;
   GLint drawing = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
-  glBindRenderbuffer(GL_RENDERBUFFER, k.renderbuffers[0]);
+  glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glBindRenderbuffer(GL_RENDERBUFFER, k.renderbuffers[1]);
+  glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, k.framebuffer);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, *framebuffer);
   glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                            k.renderbuffers[0]);
+                            renderbuffers[0]);
   glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                            k.renderbuffers[1]);
+                            renderbuffers[1]);
   const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawing));
   return complete;
+}
+
+// The kept scene at the window's size; made again, and so no longer valid,
+// when the size changed.
+bool sizeKeptScene(int width, int height) {
+  KeptScene& k = gKept;
+  if (k.framebuffer != 0 && k.width == width && k.height == height) return true;
+  k.valid = false;
+  k.width = width;
+  k.height = height;
+  bool made = sizeFramebuffer(&k.framebuffer, k.renderbuffers, width, height);
+  if (made && redrawMode() == RedrawMode::kChecked) {
+    made = sizeFramebuffer(&k.checkFramebuffer, k.checkRenderbuffers, width, height);
+  }
+  return made;
+}
+
+void readViewport(GLuint framebuffer, const GLint vp[4], std::vector<unsigned char>& into) {
+  into.resize(static_cast<std::size_t>(vp[2]) * static_cast<std::size_t>(vp[3]) * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer);
+  glReadPixels(vp[0], vp[1], vp[2], vp[3], GL_RGBA, GL_UNSIGNED_BYTE, into.data());
+}
+
+void reportChecks() {
+  std::fprintf(stderr, "velmora: VELMORA_REDRAW=check: %lld kept frames compared, %lld differed\n",
+               gKept.checked, gKept.differing);
+}
+
+// Draws the frame whole again beside the kept scene and compares the two.
+void checkKeptScene(const SceneKey& key) {
+  KeptScene& k = gKept;
+  if (k.checked == 0) std::atexit(reportChecks);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, k.checkFramebuffer);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  drawScenePass();
+  readViewport(k.framebuffer, key.viewport, k.keptPixels);
+  readViewport(k.checkFramebuffer, key.viewport, k.wholePixels);
+  ++k.checked;
+  if (k.keptPixels != k.wholePixels) {
+    ++k.differing;
+    std::fprintf(stderr,
+                 "velmora: VELMORA_REDRAW=check: frame %lld of the kept scene differs "
+                 "from the whole redraw\n",
+                 k.checked);
+  }
 }
 
 SceneKey currentSceneKey() {
@@ -142,13 +192,20 @@ void redrawBoxes(const SceneKey& key, const PiecePlaces& pieces,
 
 }  // namespace
 
-bool partialRedraw() {
-  static const bool partial = [] {
-    const char* mode = std::getenv("VELMORA_REDRAW");
-    return mode == nullptr || std::strcmp(mode, "full") != 0;
+RedrawMode redrawMode() {
+  static const RedrawMode mode = [] {
+    const char* asked = std::getenv("VELMORA_REDRAW");
+    if (asked != nullptr && std::strcmp(asked, "full") == 0) return RedrawMode::kFull;
+    if (asked != nullptr && std::strcmp(asked, "check") == 0) return RedrawMode::kChecked;
+    return RedrawMode::kPartial;
   }();
-  return partial;
+  return mode;
 }
+
+bool partialRedraw() { return redrawMode() != RedrawMode::kFull; }
+
+long long framesChecked() { return gKept.checked; }
+long long framesDiffering() { return gKept.differing; }
 
 void drawKeptScene() {
   KeptScene& k = gKept;
@@ -188,6 +245,7 @@ void drawKeptScene() {
   k.key = key;
   k.pieces = std::move(pieces);
   k.valid = true;
+  if (redrawMode() == RedrawMode::kChecked) checkKeptScene(key);
 
   const GLint* vp = key.viewport;
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));

@@ -3,13 +3,23 @@
 // redrawn each frame only within the frame's damage (frame/damage.h) and
 // then copied to the window, or to velmora-record's framebuffer, where the
 // overlay is drawn over it. VELMORA_REDRAW=full in the environment draws
-// every frame whole, straight into the window, as the reference.
+// every frame whole, straight into the window, as the reference;
+// VELMORA_REDRAW=check keeps the scene and draws each kept frame whole
+// beside it too, to compare them.
 #pragma once
 
 namespace game {
 
+enum class RedrawMode { kPartial, kFull, kChecked };
+RedrawMode redrawMode();
+
 // False when VELMORA_REDRAW=full asks for every frame drawn whole.
 bool partialRedraw();
+
+// With VELMORA_REDRAW=check: the kept frames compared with a whole redraw,
+// and those that were not the same.
+long long framesChecked();
+long long framesDiffering();
 
 // Brings the kept scene up to date for this frame, with the camera, lights
 // and culling in place as drawScenePass expects them, and copies it into

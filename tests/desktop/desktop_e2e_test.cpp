@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -297,6 +298,27 @@ TEST_F(Desktop, OnA1920x1080ScreenMakeRunOpensTheGameInAWindow) {
   startGame({VELMORA_SOURCE_DIR "/scripts/run-game.sh", VELMORA_BUILD_DIR});
   playInTheWindow();
   expectTheLauncherSaysWhy(xtest::readFile(outPath()), xtest::readFile(errPath()));
+}
+
+// Every frame the game keeps, drawn whole beside it too and compared
+// (VELMORA_REDRAW=check), through a resize, full screen and back, and the
+// free camera turned by the mouse.
+TEST_F(Desktop, TheKeptSceneIsTheWholeRedrawThroughAResizeAndFullScreen) {
+  startServer(Server::kXvfb);
+  startGame({"env", "VELMORA_REDRAW=check", kGame, "--window"});
+  playInTheWindow();
+  const std::string err = xtest::readFile(errPath());
+  const std::string said = "VELMORA_REDRAW=check: ";
+  const std::size_t at = err.rfind(said);
+  ASSERT_NE(at, std::string::npos) << err;
+  long long compared = 0, differed = -1;
+  ASSERT_EQ(std::sscanf(err.c_str() + at + said.size(), "%lld kept frames compared, %lld differed",
+                        &compared, &differed),
+            2)
+      << err;
+  EXPECT_EQ(differed, 0) << err;
+  EXPECT_GT(compared, 20);
+  RecordProperty("kept_frames_compared", std::to_string(compared));
 }
 
 TEST_F(Desktop, OnWaylandTheGameSaysTheModeIsMissingAndTheLauncherOpensAWindow) {

@@ -181,9 +181,37 @@ TEST_F(Game, MatchShowsTheBoardThenPlaysTurnsAtTheChosenSpeedAndPauses) {
   quitWithEscape();
 }
 
+// The count the game gives at its end when VELMORA_REDRAW=check has it draw
+// every frame it keeps whole beside it: how many it compared, how many were
+// not the same.
+void readRedrawCheck(const std::string& err, long long* compared, long long* differed) {
+  const std::string said = "VELMORA_REDRAW=check: ";
+  const std::size_t at = err.rfind(said);
+  ASSERT_NE(at, std::string::npos) << err;
+  ASSERT_EQ(std::sscanf(err.c_str() + at + said.size(), "%lld kept frames compared, %lld differed",
+                        compared, differed),
+            2)
+      << err;
+}
+
+// Run with every frame the game keeps checked against a whole redraw, the
+// camera's every move and the keys that change the picture at once: turns
+// played with the camera still, the views, a glide, a mouse turn and a
+// zoom, the orbit, the seeks, F1 and F2.
 TEST_F(Game, ViewsTheFreeCameraWithArrowsHeightAndMouseAndTheOrbit) {
-  startAtEntryScreen();
+  startProgram({"env", "VELMORA_REDRAW=check", VELMORA_GAME_PATH}, VELMORA_GAME_DIR);
+  waitForEntryScreen();
   keys("Return");
+  waitForPrompt("top-view");
+  // Turns played with the camera still: only the pieces that move are drawn.
+  for (int turn = 0; turn < 2; ++turn) {
+    const RgbImage before = last_;
+    keys("Return");
+    ASSERT_TRUE(waitFor("still-turn", kTurnMs, [&](const RgbImage& s) {
+      return xtest::differingFraction(before, s, 8) > 0 && awaitingEnter(s);
+    }));
+  }
+  keys("Home");
   waitForPrompt("top-view");
   const RgbImage top = last_;
 
@@ -254,7 +282,27 @@ TEST_F(Game, ViewsTheFreeCameraWithArrowsHeightAndMouseAndTheOrbit) {
   keys("1");
   ASSERT_TRUE(waitFor("top-again", 5000,
                       [&](const RgbImage& s) { return xtest::differingFraction(top, s, 8) == 0; }));
+
+  // Seeks, a new match and the entry screen and back.
+  for (const char* key : {"Next", "Next", "Prior", "End", "Home", "F1"}) {
+    const RgbImage before = last_;
+    keys(key);
+    ASSERT_TRUE(waitFor(std::string("after-") + key, kTurnMs, [&](const RgbImage& s) {
+      return xtest::differingFraction(before, s, 8) > 0 && awaitingEnter(s);
+    })) << key;
+  }
+  keys("F2");
+  waitForEntryScreen();
+  keys("Return");
+  waitForPrompt("after-F2");
+  keys("Return");
+  xtest::pauseMs(1000);
   quitWithEscape();
+  long long compared = 0, differed = -1;
+  readRedrawCheck(xtest::readFile(errPath()), &compared, &differed);
+  EXPECT_EQ(differed, 0);
+  EXPECT_GT(compared, 100);
+  RecordProperty("kept_frames_compared", std::to_string(compared));
 }
 
 TEST_F(Game, ReturnToEntryNewMatchAndAWinner) {

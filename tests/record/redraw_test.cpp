@@ -1,0 +1,103 @@
+// The recorder's frames with the scene kept and redrawn only where it
+// changed are the very bytes of the frames drawn whole (VELMORA_REDRAW=full):
+// named matches at three board sizes, in every view, at three picture
+// shapes, with and without the info line, through seeks and wins. The raw
+// frames are hashed as they leave for the encoder, by a stand-in for ffmpeg.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/processes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Film {
+  const char* name;
+  std::vector<std::string> args;
+};
+
+void PrintTo(const Film& film, std::ostream* os) { *os << film.name; }
+
+// Each sees pieces move with the camera still, and the first frame of a
+// seek (--from-turn); some play on into the win.
+const Film kFilms[] = {
+    {"Top120",
+     {"--nodes", "120", "--match", "7eddc1d1E", "--from-turn", "12", "--to-turn", "14", "--speed",
+      "4", "--view", "top"}},
+    {"ObliqueInfoWin120Wide",
+     {"--nodes", "120", "--match", "7eddc1d1E", "--from-turn", "18", "--speed", "16", "--view",
+      "oblique", "--info", "--size", "1400x600"}},
+    {"Free285",
+     {"--nodes", "285", "--seed", "9", "--from-turn", "3", "--to-turn", "5", "--speed", "8",
+      "--view", "free", "--info"}},
+    {"Orbit120",
+     {"--nodes", "120", "--match", "7eddc1d1E", "--from-turn", "16", "--to-turn", "17", "--speed",
+      "16", "--view", "orbit", "--size", "640x480"}},
+    {"Oblique510Large",
+     {"--nodes", "510", "--seed", "3", "--to-turn", "2", "--speed", "16", "--view", "oblique",
+      "--size", "1920x1080"}},
+    {"TopInfo510",
+     {"--nodes", "510", "--seed", "3", "--from-turn", "6", "--to-turn", "8", "--speed", "16",
+      "--view", "top", "--info"}},
+};
+
+class KeptScene : public testing::TestWithParam<Film> {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/velmora-redraw-test.XXXXXX";
+    dir_ = mkdtemp(pattern);
+    // Takes the frames as ffmpeg would, and keeps their hash and length.
+    std::ofstream(dir_ + "/ffmpeg") << "#!/bin/bash\n"
+                                       "for last; do :; done\n"
+                                       "tee >(wc -c > \"$FRAMES_FILE.bytes\") | md5sum > "
+                                       "\"$FRAMES_FILE.md5\"\n"
+                                       "wait\n"
+                                       ": > \"$last\"\n";
+    fs::permissions(dir_ + "/ffmpeg", fs::perms::owner_all);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // The hash and length of the raw frames of a film made in this mode.
+  std::string framesOf(const Film& film, const std::string& mode) {
+    const std::string file = dir_ + "/" + mode;
+    std::vector<std::string> argv = {"env",
+                                     "-u",
+                                     "DISPLAY",
+                                     "VELMORA_REDRAW=" + mode,
+                                     "FRAMES_FILE=" + file,
+                                     "PATH=" + dir_ + ":/usr/bin:/bin",
+                                     VELMORA_RECORD_PATH,
+                                     "--pause",
+                                     "0.1",
+                                     "-o",
+                                     file + ".mp4"};
+    argv.insert(argv.end(), film.args.begin(), film.args.end());
+    std::string out, err;
+    EXPECT_EQ(xtest::runProgram(argv, "", &out, &err, 240000), 0) << err;
+    std::string md5 = xtest::readFile(file + ".md5");
+    const long long bytes = std::atoll(xtest::readFile(file + ".bytes").c_str());
+    EXPECT_GT(bytes, 20LL * 640 * 480 * 4) << mode << ": too few frames to compare";
+    return md5.substr(0, 32) + " " + std::to_string(bytes);
+  }
+
+  std::string dir_;
+};
+
+TEST_P(KeptScene, FramesAreTheWholeRedrawsBytes) {
+  const Film& film = GetParam();
+  const std::string whole = framesOf(film, "full");
+  const std::string kept = framesOf(film, "partial");
+  EXPECT_EQ(kept, whole);
+}
+
+INSTANTIATE_TEST_SUITE_P(Films, KeptScene, testing::ValuesIn(kFilms),
+                         [](const testing::TestParamInfo<Film>& info) { return info.param.name; });
+
+}  // namespace
