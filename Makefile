@@ -23,7 +23,7 @@ configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja) \
 	-DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all deps deps-game deps-demo build build-game test run demo install package bench \
-	bench-game stats fuzz monkey soak format clean
+	bench-game bench-frame stats fuzz monkey soak format clean
 
 # What a user who types `make` wants: the game, built as make run builds it.
 all: build-game
@@ -81,6 +81,12 @@ bench: build
 bench-game: build-game deps-demo
 	cmake --build $(BUILD) -j $(JOBS) --target velmora_frame_probe
 	scripts/bench-game.sh $(BUILD)
+
+# The CPU a frame costs velmora-record, the scene kept and redrawn where it
+# changed against every frame drawn whole, in each view and at two sizes.
+bench-frame: build-game
+	cmake --build $(BUILD) -j $(JOBS) --target velmora-record
+	scripts/bench-frame.sh $(BUILD)
 
 # Balance statistics from seeded matches at every node count: the rows, the
 # summary tables and the plots land in $(BUILD)/stats.

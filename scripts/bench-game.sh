@@ -3,12 +3,14 @@
 # start to the first drawn frame, and the frames per second and the CPU the
 # process uses (all its threads, from /proc) on the entry screen and while
 # 120- and 510-node matches run at speed 1 and 16. Every figure is taken
-# twice: with the game's sleeping frame wait, and with the plain busy wait it
-# replaced (the probe makes nanosleep return at once).
+# twice: with the scene kept and redrawn where it changed, and with every
+# frame drawn whole (VELMORA_REDRAW=full). BENCH_SPIN=1 adds the plain busy
+# frame wait the game's sleeping one replaced (the probe makes nanosleep
+# return at once).
 #
 # With BENCH_WINDOW=WIDTHxHEIGHT the game plays in its ordinary window
-# (velmora --window) of that size on an Xvfb screen of 1920 x 1080 instead,
-# with the sleeping wait only: 1920x1080 is the window maximised.
+# (velmora --window) of that size on an Xvfb screen of 1920 x 1080 instead:
+# 1920x1080 is the window maximised.
 #
 #   scripts/bench-game.sh [BUILD_DIR] [SECONDS_PER_FIGURE]
 set -eu
@@ -73,12 +75,12 @@ measure() {
 }
 
 run() {
-  local spin=$1
+  local spin=$1 redraw=$2
   : >"$log"
   local t0
   t0=$(date +%s.%N)
-  (cd "$build" && LD_PRELOAD=$probe VELMORA_PROBE_SPIN=$spin exec ./velmora ${size:+--window} \
-    >/dev/null 2>"$log") &
+  (cd "$build" && LD_PRELOAD=$probe VELMORA_PROBE_SPIN=$spin VELMORA_REDRAW=$redraw \
+    exec ./velmora ${size:+--window} >/dev/null 2>"$log") &
   game=$!
   for _ in $(seq 100); do grep -q 'first frame' "$log" && break; sleep 0.1; done
   printf '  %-34s %6.3f s\n' "start to first frame" \
@@ -112,11 +114,14 @@ run() {
 
 if [ -n "$size" ]; then
   echo "velmora --window at $size on Xvfb, $(nproc) cores, llvmpipe, ${window} s a figure"
-  run 0
-  exit 0
+else
+  echo "velmora on $(nproc) cores, llvmpipe, ${window} s a figure"
 fi
-echo "velmora on $(nproc) cores, llvmpipe, ${window} s a figure"
-echo "with the sleeping frame wait:"
-run 0
-echo "with the plain busy wait:"
-run 1
+echo "the scene kept, redrawn where it changed:"
+run 0 partial
+echo "every frame drawn whole (VELMORA_REDRAW=full):"
+run 0 full
+if [ "${BENCH_SPIN:-0}" = 1 ]; then
+  echo "every frame whole, with the plain busy wait:"
+  run 1 full
+fi

@@ -98,6 +98,9 @@ bool startEncoder(std::string* why) {
     close(logFd);
     return false;
   }
+  // A frame is megabytes: a pipe of the largest size an unprivileged
+  // process may ask for hands it over in far fewer turns than the default.
+  fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);
   const std::vector<std::string> args = encoderArguments(gVideo.options, gVideo.temporary);
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
