@@ -70,8 +70,8 @@ bool actionOf(const KeyAction<Action> (&table)[N], int key, Action* action) {
 
 void quit() {
   // Once: the exit below runs freeglut's exit handler, which destroys the
-  // window and calls this again as its close callback; so does leaving the
-  // game mode.
+  // window (the game mode's too, once left) and so calls this again as its
+  // close callback.
   if (game::quitting == 1) return;
   game::quitting = 1;
   // A window never switched the keyboard's repeat off (see start-up), and
