@@ -175,15 +175,17 @@ TEST_F(GameTrace, TheShellsDescriptorsAreWrittenWhereTheyStandAndNeverEmptied) {
                                   "/proc/self/fd/" + std::to_string(appending), link}) {
     EXPECT_TRUE(traceOnce(name)) << name;
   }
-  // /dev/stdout, in a child whose standard output is the log.
-  const pid_t child = fork();
-  if (child == 0) {
-    if (dup2(appending, STDOUT_FILENO) < 0) _exit(2);
-    _exit(traceOnce("/dev/stdout") ? 0 : 1);
+  // /dev/stdout and /dev/stderr, each in a child whose descriptor is the log.
+  for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    const pid_t child = fork();
+    if (child == 0) {
+      if (dup2(appending, fd) < 0) _exit(2);
+      _exit(traceOnce(fd == STDOUT_FILENO ? "/dev/stdout" : "/dev/stderr") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << fd << ": " << status;
   }
-  int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   ASSERT_EQ(lseek(standing, 0, SEEK_END), static_cast<off_t>(slurp(path_).size()));
   EXPECT_TRUE(traceOnce("/proc/self/fd/" + std::to_string(standing)));
   // The shell's descriptor is still open: the trace closed a copy of it.
@@ -196,8 +198,8 @@ TEST_F(GameTrace, TheShellsDescriptorsAreWrittenWhereTheyStandAndNeverEmptied) {
     for (std::size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;
     return n;
   };
-  EXPECT_EQ(count("\nmatch 1 "), 5u) << log;
-  EXPECT_EQ(count("\nresult 1 winner=none "), 5u) << log;
+  EXPECT_EQ(count("\nmatch 1 "), 6u) << log;
+  EXPECT_EQ(count("\nresult 1 winner=none "), 6u) << log;
   EXPECT_EQ(log.substr(log.size() - 21), "the shell's own line\n");
 
   // A descriptor that is not open, or not open for writing, is no trace.
