@@ -58,16 +58,18 @@ void claimTheDisplay(const char* displayName) {
   std::exit(1);
 }
 
-// The full screen in the 1024 x 768 mode at 75 Hz, or the line and status 1.
-// Where asking for the mode cannot work (see platform/game_mode_probe.h) it
-// is not asked for.
-void openGameMode(const char* displayName) {
+// Where asking for the game mode cannot work (see platform/game_mode_probe.h)
+// it is not asked for: the line, and status 1.
+void lookForTheGameMode(const char* displayName) {
   const platform::GameModeOutlook outlook = platform::lookAtGameMode(displayName);
   if (outlook == platform::GameModeOutlook::kXwayland ||
       outlook == platform::GameModeOutlook::kNoVidMode) {
     sayGameModeIsMissing();
   }
-  claimTheDisplay(displayName);
+}
+
+// The full screen in the 1024 x 768 mode at 75 Hz, or the line and status 1.
+void openGameMode() {
   glutGameModeString("1024x768:32@75");
   glutEnterGameMode();
   createCamera();
@@ -93,8 +95,7 @@ void openWindow() {
   createCamera();
 }
 
-// The trace is opened once this copy owns the display and its window, so
-// that a copy that cannot start leaves the file as it was.
+// A trace that fails to open ends the game before it has drawn anything.
 void openTheTrace(const std::string& path) {
   const game::TraceOpening opening = game::openGameTrace(path.c_str());
   if (opening == game::TraceOpening::kOpened) return;
@@ -102,13 +103,22 @@ void openTheTrace(const std::string& path) {
   if (opening == game::TraceOpening::kInUse) {
     std::fprintf(stderr, "velmora: the trace %s is being written by another copy of the game\n",
                  shown.c_str());
+  } else if (opening == game::TraceOpening::kNoReader) {
+    std::fprintf(stderr, "velmora: no program reads the trace %s, a FIFO; start its reader first\n",
+                 shown.c_str());
   } else {
     std::fprintf(stderr, "velmora: cannot write the trace to %s: %s\n", shown.c_str(),
                  std::strerror(errno));
   }
-  if (game::playingInWindow() == 0) glutLeaveGameMode();
+  if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE) != 0) glutLeaveGameMode();
   std::exit(1);
 }
+
+// Every way out runs freeglut's exit handler, which destroys the window and
+// so calls its close callback, input::quit. Registered after freeglut's,
+// this handler runs first and tells quit that the process is already ending
+// (by quit itself, or by a failure's exit), so that exit is not called again.
+void markTheWayOut() { game::quitting = 1; }
 
 // A failure freeglut cannot go on from: no display, no OpenGL on it, no
 // window. A user who started the game from a menu has no terminal, so a box
@@ -151,24 +161,34 @@ void startUp(int argc, char** argv, const GameOptions& options) {
   platform::setMessageBoxDisplay(options.display);
   glutInitErrorFunc(reportGlutFailure);
   glutInit(&argc, argv);
+  std::atexit(markTheWayOut);
   // No stencil buffer: the scene's stencil test then passes everywhere.
   glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
+  if (!options.window) lookForTheGameMode(options.display);
+  // A pipe is opened before the display is claimed, so that a FIFO that no
+  // program reads ends the game before it takes the display. A file waits
+  // until this copy owns the display and its window, so that a copy that
+  // cannot start leaves it as it was.
+  const bool tracePipe = !options.trace.empty() && game::traceGoesToAPipe(options.trace.c_str());
+  if (tracePipe) openTheTrace(options.trace);
+  claimTheDisplay(options.display);
   if (options.window) {
-    claimTheDisplay(options.display);
     openWindow();
   } else {
-    openGameMode(options.display);
+    openGameMode();
   }
-  if (!options.trace.empty()) openTheTrace(options.trace);
+  if (!options.trace.empty() && !tracePipe) openTheTrace(options.trace);
   setUpRendering();
 
   glutReshapeFunc(camera::onWindowReshape);
+  // The window's close button, or the window manager's request to close the
+  // window (which the game mode's window gets too), quits as Esc does.
+  glutCloseFunc(input::quit);
   if (options.window) {
     // The window ignores a held key's repeats where the game mode switches
     // them off. Both are this process's own settings: freeglut drops the
     // repeats itself and leaves the desktop's keyboard alone.
     glutIgnoreKeyRepeat(1);
-    glutCloseFunc(input::quit);
   } else {
     glutSetKeyRepeat(GLUT_KEY_REPEAT_OFF);
     glutIgnoreKeyRepeat(0);

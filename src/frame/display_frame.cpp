@@ -28,12 +28,13 @@ namespace {
 // match's turns (match/match_timeline.h), a turn at a time.
 constexpr int kLookAheadMarginMs = 3;
 
-// Returns once at least delayMs milliseconds of the GLUT clock have passed
-// since `stamp`. It sleeps through the wait rather than spinning on the
-// clock, which would keep a core busy: in one sleep up to the last
-// millisecond, then in naps of a tenth of one, since the clock counts whole
-// milliseconds and the moment it turns over is not known in advance. Turns
-// of the look-ahead come first while there is time for them.
+// Returns once at least delayMs milliseconds of the window system's clock
+// (state/window_system.h) have passed since `stamp`. It sleeps through the
+// wait rather than spinning on the clock, which would keep a core busy: in
+// one sleep up to the last millisecond, then in naps of a tenth of one,
+// since the clock counts whole milliseconds and the moment it turns over is
+// not known in advance. Turns of the look-ahead come first while there is
+// time for them.
 void waitSince(int stamp, int delayMs) {
   bool lookingAhead = true;
   for (;;) {

@@ -69,6 +69,10 @@ bool actionOf(const KeyAction<Action> (&table)[N], int key, Action* action) {
 }  // namespace
 
 void quit() {
+  // Once: the exit below runs freeglut's exit handler, which destroys the
+  // window (the game mode's too, once left) and so calls this again as its
+  // close callback.
+  if (game::quitting == 1) return;
   game::quitting = 1;
   // A window never switched the keyboard's repeat off (see start-up), and
   // has no game mode to leave.
@@ -82,15 +86,13 @@ void quit() {
 }
 
 void applyViewPreset(game::ViewMode view) {
-  // A new view ends the zoom; a fixed view also ends any glide, and lets go
-  // of the arrows, which would glide it off the board while still held.
+  // A new view ends the zoom; a fixed view also ends any glide, lets go of
+  // the arrows, which would glide it off the board while still held, and
+  // has the pointer let go of the camera before the set-up's projection.
   game::setZoomActive(0);
   if (view != game::FreeView) {
     stopGliding(*game::currentCamera());
     for (game::Arrow arrow : kArrows) game::releaseArrow(arrow);
-  }
-  // The pointer lets go of the camera before the set-up's projection.
-  if (view != game::FreeView) {
     releasePointerToCentre();
     game::setFreeLookActive(0);
   }

@@ -12,7 +12,10 @@ void onKeyboard(unsigned char key, int x, int y);
 void onSpecialDown(int key, int x, int y);
 void onSpecialUp(int key, int x, int y);
 
-// Esc, and the window's close button: ends the process with status 0.
+// Esc, and the window's close button (or the window manager's request to
+// close it): ends the process, with status 1 when the trace could not be
+// written whole, else 0. Called again while the process ends (as the close
+// callback of the window being destroyed), it does nothing.
 void quit();
 
 // Puts the camera in a set-up: its pose for the current board, the extra

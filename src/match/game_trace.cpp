@@ -9,11 +9,6 @@
 // played to its end, with that side and " cut".
 #include "match/game_trace.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -71,30 +66,9 @@ void leaveMatch() {
 
 }  // namespace
 
-// The file is locked before it is emptied, so a second copy never wipes
-// the trace a first one is writing; the lock lasts as long as the process.
 TraceOpening openGameTrace(const char* path) {
   gTrace = GameTrace{};
-  const int fd = open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
-  if (fd < 0) return TraceOpening::kFailed;
-  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
-    close(fd);
-    errno = error;
-    return error == EWOULDBLOCK ? TraceOpening::kInUse : TraceOpening::kFailed;
-  }
-  // A file is emptied; a device or a pipe (/dev/stdout) is written as it is.
-  struct stat what {};
-  const bool emptied = fstat(fd, &what) == 0 && (!S_ISREG(what.st_mode) || ftruncate(fd, 0) == 0);
-  std::FILE* file = emptied ? fdopen(fd, "w") : nullptr;
-  if (file == nullptr) {
-    const int error = errno;
-    close(fd);
-    errno = error;
-    return TraceOpening::kFailed;
-  }
-  gTrace.out.file = file;
-  return TraceOpening::kOpened;
+  return openTraceFile(path, &gTrace.out.file);
 }
 
 void traceFrame() {

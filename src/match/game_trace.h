@@ -6,16 +6,13 @@
 // names the winner, counts the turn, and ends in " cut".
 #pragma once
 
+#include "match/trace_file.h"
+
 namespace game {
 
-enum class TraceOpening {
-  kOpened,
-  kFailed,  // cannot be written; errno says why
-  kInUse,   // another copy of the game is writing it
-};
-
-// Opens the file for the trace and empties it, unless another copy of the
-// game holds it: that copy's trace is left as it is.
+// Opens the trace where `path` leads (see match/trace_file.h): a file is
+// emptied unless another copy of the game holds it, a descriptor of the
+// shell's written as it stands, a FIFO only when a program reads it.
 TraceOpening openGameTrace(const char* path);
 
 // Once a frame, after the frame's steps: the set-up line of a new match, the

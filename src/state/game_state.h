@@ -72,7 +72,7 @@ void setCurrentCamera(camera::Camera* value);
 
 extern float fieldOfView;  // degrees, 5..45
 extern int frameDelayMs;   // minimum wait of each frame after the scene pass
-extern int quitting;       // set by Esc; a frame then only clears the screen
+extern int quitting;       // set once the process is ending (Esc, the close button, an exit)
 extern int pointerCaptured;
 extern int pointerCentreX;
 extern int pointerCentreY;

@@ -4,9 +4,11 @@
 // user starts it (make run's launcher), driven with real keys and mouse, and
 // judged by photographs of its window: the entry text, a match, the picture
 // kept 4:3 through a resize and full screen, the free camera held at the
-// window's centre, and Esc.
+// window's centre, and Esc or the close button, which end it with 1 after
+// its trace failed.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -263,6 +265,35 @@ class Desktop : public testing::Test {
     EXPECT_EQ(WEXITSTATUS(status), 0);
   }
 
+  // Plays the first turn of a match from the entry screen, and waits for
+  // the prompt after it.
+  void playATurn() {
+    pointerToCentre();
+    ASSERT_TRUE(waitFor("entry", kStartMs, [](const RgbImage& s) {
+      return gametest::textPixels(s, gametest::entryBand(0)) > 100;
+    })) << "no entry screen";
+    keys("Return");
+    ASSERT_TRUE(waitFor("turn", kTurnMs, [](const RgbImage& s) {
+      return gametest::textPixels(s, gametest::promptBand()) > 100;
+    })) << "no prompt after the first turn";
+  }
+
+  // Ends the game with Esc, or with the request the close button of a
+  // window manager sends; its exit status, -1 if it did not end by itself.
+  int endWith(bool escape) {
+    if (escape) {
+      pointerToCentre();
+      keys("Escape");
+    } else {
+      EXPECT_TRUE(xtest::askToClose(window_, display_.name));
+    }
+    int status = 0;
+    const bool ended = xtest::waitWithin(game_, 10000, &status);
+    game_ = -1;
+    EXPECT_TRUE(ended) << (escape ? "Esc" : "the close button") << " did not end the game";
+    return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
   static std::function<bool(const RgbImage&)> differsFrom(const RgbImage& before) {
     return [before](const RgbImage& s) {
       return s.width == before.width && s.height == before.height &&
@@ -381,6 +412,46 @@ TEST_F(Desktop, ASecondWindowOfTheGameSaysSoInABox) {
   EXPECT_EQ(xtest::readFile(err), "velmora: Velmora is already running on this display\n");
   unlink(err.c_str());
   EXPECT_TRUE(xtest::stillRunning(game_));
+
+  // A copy whose trace is a FIFO nobody reads says so, and ends before it
+  // claims the display: no box says the game runs already.
+  const std::string fifo = "/tmp/velmora-second-" + std::to_string(getpid()) + ".fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  std::string said;
+  EXPECT_EQ(
+      xtest::runProgram({kGame, "--window", "--trace", fifo}, display_.name, nullptr, &said, 20000),
+      1);
+  unlink(fifo.c_str());
+  EXPECT_EQ(said, "velmora: no program reads the trace \"" + fifo +
+                      "\", a FIFO; start its reader first\n");
+  EXPECT_TRUE(xtest::stillRunning(game_));
+}
+
+// Esc or the window's close button ends the game once; the status is 1 when
+// its trace could not be written (a full device), 0 when it was, ended by
+// the result of the match left.
+TEST_F(Desktop, EscOrTheCloseButtonEndsWithOneWhenTheTraceFailed) {
+  startServer(Server::kXvfb);
+  const std::string kSaid =
+      "velmora: cannot write the trace: No space left on device; the game goes on without it\n";
+  const std::string trace = "/tmp/velmora-desktop-" + std::to_string(getpid()) + ".trace";
+  struct Run {
+    bool escape;
+    std::string trace;
+    int status;
+  };
+  for (const Run& run :
+       {Run{true, "/dev/full", 1}, Run{false, "/dev/full", 1}, Run{false, trace, 0}}) {
+    SCOPED_TRACE((run.escape ? "Esc, trace " : "close button, trace ") + run.trace);
+    startGame({kGame, "--window", "--trace", run.trace});
+    playATurn();
+    EXPECT_EQ(endWith(run.escape), run.status);
+    EXPECT_EQ(xtest::readFile(errPath()), run.status == 1 ? kSaid : "");
+  }
+  const std::string traced = xtest::readFile(trace);
+  unlink(trace.c_str());
+  EXPECT_EQ(traced.rfind("match 1 ", 0), 0u) << traced;
+  EXPECT_NE(traced.find("\nresult 1 winner=none turns=1\n"), std::string::npos) << traced;
 }
 
 // The command line is read in order, as velmora-sim's is: --help answers

@@ -114,13 +114,24 @@ void GameFixture::waitForPrompt(const std::string& name) {
 }
 
 void GameFixture::quitWithEscape() {
-  keys("Escape");
-  int status = 0;
-  ASSERT_TRUE(xtest::waitWithin(game_, 10000, &status)) << "Esc did not end the game";
-  game_ = -1;
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(endGame(Ending::kEscape), 0);
   EXPECT_EQ(xtest::readFile(outPath()), kBanner);
+}
+
+int GameFixture::endGame(Ending how) {
+  if (how == Ending::kEscape) {
+    keys("Escape");
+  } else {
+    const std::string focus = xtest::runOutput("xdotool getwindowfocus", display_.name);
+    EXPECT_TRUE(xtest::askToClose(focus.substr(0, focus.find('\n')), display_.name))
+        << "no window to ask: " << focus;
+  }
+  int status = 0;
+  const bool ended = xtest::waitWithin(game_, 10000, &status);
+  game_ = -1;
+  EXPECT_TRUE(ended) << (how == Ending::kEscape ? "Esc" : "the close request")
+                     << " did not end the game";
+  return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 }  // namespace gametest

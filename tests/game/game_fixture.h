@@ -1,7 +1,7 @@
 // The fixture of the end-to-end tests of the game: a private Xorg server for
 // each test, the game started on it, the screen photographed until it shows
 // what a test waits for (every picture kept in the build tree), keys typed,
-// and the game ended with Esc.
+// and the game ended with Esc or a request to close its window.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -50,6 +50,12 @@ class GameFixture : public testing::Test {
   void waitForPrompt(const std::string& name);
   // Esc ends the game with status 0, after it printed only its banner.
   void quitWithEscape();
+  // Ends the game with Esc, or with the request a window manager sends when
+  // its close button is clicked (the game mode's window has the keyboard
+  // focus, and is asked); the game's exit status, -1 if it did not end by
+  // itself within ten seconds.
+  enum class Ending { kEscape, kCloseRequest };
+  int endGame(Ending how);
 
   xtest::HeadlessDisplay display_;
   pid_t game_ = -1;

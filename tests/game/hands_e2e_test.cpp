@@ -1,9 +1,10 @@
 // The game under a user's hands: the sequences of keys and buttons that once
 // left it zooming with no button held, steering the entry screen, showing a
-// match from the start-up camera, gliding off the board in the top view, or
-// hanging in a second copy. Real input on the private Xorg, judged by
-// whether the picture changes.
+// match from the start-up camera, gliding off the board in the top view,
+// hanging in a second copy, or ending with 0 when its trace had failed.
+// Real input on the private Xorg, judged by whether the picture changes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -130,7 +131,9 @@ TEST_F(Hands, AnArrowHeldIntoTheTopViewDoesNotGlideIt) {
   quitWithEscape();
 }
 
-// Its trace too: a second copy told to write the first one's leaves it whole.
+// Its trace too: a second copy told to write the first one's leaves it whole;
+// one told to write a FIFO that no program reads says so before it looks
+// for the display at all.
 TEST_F(Hands, ASecondCopySaysTheDisplayIsTakenAndLeavesTheFirstAlone) {
   const std::string trace = "/tmp/velmora-hands-" + std::to_string(getpid()) + ".trace";
   startProgram({VELMORA_GAME_PATH, "--trace", trace}, VELMORA_GAME_DIR);
@@ -147,12 +150,52 @@ TEST_F(Hands, ASecondCopySaysTheDisplayIsTakenAndLeavesTheFirstAlone) {
       << "the second copy did not end by itself";
   EXPECT_EQ(err, "velmora: Velmora is already running on this display\n");
   EXPECT_EQ(xtest::readFile(trace), traced);
+  const std::string fifo = trace + ".fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(
+      xtest::runProgram({VELMORA_GAME_PATH, "--trace", fifo}, display_.name, &out, &err, 20000), 1)
+      << "the copy with a FIFO nobody reads did not end by itself";
+  unlink(fifo.c_str());
+  EXPECT_EQ(err, "velmora: no program reads the trace \"" + fifo +
+                     "\", a FIFO; start its reader first\n");
   EXPECT_TRUE(still("first-untouched", first));
   keys("plus");
   EXPECT_TRUE(waitFor("first-answers", 5000, differsFrom(first)));
   quitWithEscape();
   EXPECT_EQ(xtest::readFile(trace).rfind(traced, 0), 0u) << "the first copy's trace was cut";
   unlink(trace.c_str());
+}
+
+// Whatever ends the game, Esc or a request to close its window, the quit
+// runs once and the status tells whether the trace was written whole: 1
+// after a write that failed (a full device), 0 with the trace ended by the
+// result of the match left.
+TEST_F(Hands, EscOrACloseRequestEndsWithOneWhenTheTraceFailed) {
+  const std::string kSaid =
+      "velmora: cannot write the trace: No space left on device; the game goes on without it\n";
+  const std::string trace = "/tmp/velmora-hands-" + std::to_string(getpid()) + ".trace";
+  struct Run {
+    Ending ending;
+    std::string trace;
+    int status;
+  };
+  for (const Run& run :
+       {Run{Ending::kEscape, "/dev/full", 1}, Run{Ending::kCloseRequest, "/dev/full", 1},
+        Run{Ending::kCloseRequest, trace, 0}}) {
+    const bool escape = run.ending == Ending::kEscape;
+    SCOPED_TRACE((escape ? "Esc, trace " : "close request, trace ") + run.trace);
+    startProgram({VELMORA_GAME_PATH, "--trace", run.trace}, VELMORA_GAME_DIR);
+    waitForEntryScreen();
+    keys("Return");
+    waitForPrompt(escape ? "escape" : "close");
+    EXPECT_EQ(endGame(run.ending), run.status);
+    EXPECT_EQ(xtest::readFile(outPath()), gametest::kBanner);
+    EXPECT_EQ(xtest::readFile(errPath()), run.status == 1 ? kSaid : "");
+  }
+  const std::string traced = xtest::readFile(trace);
+  unlink(trace.c_str());
+  EXPECT_EQ(traced.rfind("match 1 ", 0), 0u) << traced;
+  EXPECT_NE(traced.find("\nresult 1 winner=none turns=1\n"), std::string::npos) << traced;
 }
 
 }  // namespace

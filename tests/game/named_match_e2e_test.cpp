@@ -1,10 +1,11 @@
 // A named match in the real game: taken from a later row of velmora-sim's
 // CSV, played on the private Xorg at speed 16 with a real Enter after every
 // turn, its --trace file must be, byte for byte, what velmora-sim --match
-// prints for it; and the seek keys land on the turns velmora-sim plays. (The
-// roles' colours at each piece's node are velmora-record's test, which needs
-// no X server.)
+// prints for it, wherever a shell points the trace; and the seek keys land
+// on the turns velmora-sim plays. (The roles' colours at each piece's node
+// are velmora-record's test, which needs no X server.)
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -240,6 +241,56 @@ TEST_F(NamedMatch, SeeksLandOnTheTurnsTheSimulatorPlays) {
 
 TEST_F(NamedMatch, At510NodesItPlaysAsTheSimulatorSays) {
   playAndCompare(510, 5, [](int, const std::string&) {});
+}
+
+// The trace where a user points it from a shell: standard output appended to
+// a log (>>), a process substitution >(...), and a FIFO a program reads.
+// Each run opens the named match at the end of turn 3 and is left with Esc;
+// each gets velmora-sim's lines for those turns and the result of a match
+// left, and the log keeps its earlier line and the banner.
+TEST_F(NamedMatch, TheTraceGoesWhereTheShellPointsIt) {
+  const std::string name = shortMatchName(120, 5);
+  const std::vector<std::string> simulated =
+      linesOf(sim("--nodes 120 --match " + name + " --trace"));
+  std::string expected;
+  for (std::size_t i = 0; i < 1 + 3 * 3; ++i) expected += simulated[i] + "\n";
+  expected += "result 1 winner=none turns=3\n";
+  const std::string game =
+      std::string(VELMORA_GAME_PATH) + " --nodes 120 --match " + name + " --turn 3";
+  const std::string log = tracePath() + ".log";
+  const std::string kept = tracePath() + ".kept";
+  auto playThrough = [&](const std::string& shell, const std::string& command) {
+    SCOPED_TRACE(command);
+    startProgram({shell, "-c", "exec " + command}, VELMORA_GAME_DIR);
+    waitForPrompt("turn-3");
+    EXPECT_EQ(endGame(Ending::kEscape), 0);
+    EXPECT_EQ(xtest::readFile(errPath()), "");
+  };
+  // Waits for a reader of the trace to end and write what it kept.
+  auto keptBecomes = [&kept](const std::string& text) {
+    for (int i = 0; i < 50 && xtest::readFile(kept) != text; ++i) xtest::pauseMs(100);
+    return xtest::readFile(kept);
+  };
+
+  xtest::runOutput("printf 'an earlier line\\n' >" + log, "");
+  playThrough("sh", game + " --trace /dev/stdout >>" + log);
+  EXPECT_EQ(xtest::readFile(log), "an earlier line\n" + gametest::kBanner + expected);
+
+  playThrough("bash", game + " --trace >(grep -v '^[PE] ' >" + kept + ")");
+  std::string turnsOnly;
+  for (const std::string& line : linesOf(expected)) {
+    if (line[0] != 'P' && line[0] != 'E') turnsOnly += line + "\n";
+  }
+  EXPECT_EQ(keptBecomes(turnsOnly), turnsOnly);
+
+  const std::string fifo = tracePath() + ".fifo";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const pid_t reader = xtest::spawnProgram({"cat", fifo}, "", kept, "");
+  ASSERT_GT(reader, 0);
+  playThrough("sh", game + " --trace " + fifo);
+  EXPECT_TRUE(xtest::waitWithin(reader, 5000, nullptr)) << "the reader got no end of the trace";
+  EXPECT_EQ(xtest::readFile(kept), expected);
+  for (const std::string& path : {log, kept, fifo}) unlink(path.c_str());
 }
 
 }  // namespace

@@ -140,15 +140,8 @@ TEST_F(MessageBoxOnXvfb, WindowManagerCloseRequestClosesIt) {
   ASSERT_NE(name, nullptr);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(name), count), "Error");
   XFree(name);
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = std::stoul(id);
-  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, event.xclient.window, False, NoEventMask, &event);
   XCloseDisplay(d);
+  ASSERT_TRUE(xtest::askToClose(id, display_.name));
   expectClosed();
 }
 

@@ -1,11 +1,16 @@
 // The game's trace as the game writes it, frame by frame, against
-// velmora-sim's for the same match; and a match left during its winning turn.
+// velmora-sim's for the same match; a match left during its winning turn;
+// and the places a user points the trace at: a file, the shell's
+// descriptors, a FIFO.
 #include "match/game_trace.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -57,6 +62,15 @@ class GameTrace : public ::testing::Test {
     game::runFrameLogic();
     game::followShownMatch();
     game::traceFrame();
+  }
+
+  // Plays the match set up up to the end of `turn`, Enter pressed between
+  // turns.
+  void playTo(long long turn) {
+    while (game::turnShown() < turn) {
+      frame();
+      if (game::awaitingEnter() == 1) game::pressEnter();
+    }
   }
 
   std::string path_ = ::testing::TempDir() + "/velmora-trace-" + std::to_string(getpid());
@@ -133,6 +147,136 @@ TEST_F(GameTrace, AFileAnotherCopyWritesIsLeftAsItIs) {
   EXPECT_EQ(WEXITSTATUS(status), static_cast<int>(game::TraceOpening::kInUse));
   EXPECT_EQ(slurp(path_), "the first copy's lines\n");
   EXPECT_TRUE(game::closeGameTrace());
+}
+
+// The shell hands its redirections over as descriptors: whatever name one
+// goes by, the trace is written through it where it stands, and the file
+// behind it is never emptied, so a log opened with >> keeps its lines. A
+// file named by its own path is emptied.
+TEST_F(GameTrace, TheShellsDescriptorsAreWrittenWhereTheyStandAndNeverEmptied) {
+  testing_support::resetAll(120, 5);
+  game::setGamePhase(game::NodeEntry);
+  game::pressEnter();
+  { std::ofstream(path_) << "an earlier line\n"; }
+  const int appending = open(path_.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(appending, 0);
+  const std::string link = path_ + ".link";
+  ASSERT_EQ(symlink(("/dev/fd/" + std::to_string(appending)).c_str(), link.c_str()), 0);
+  // One more whose offset stands at the end of what is there, as a shell's
+  // > stands after the lines the game printed before its trace.
+  const int standing = open(path_.c_str(), O_WRONLY);
+  ASSERT_GE(standing, 0);
+  auto traceOnce = [this](const std::string& name) {
+    if (game::openGameTrace(name.c_str()) != game::TraceOpening::kOpened) return false;
+    frame();
+    return game::closeGameTrace();
+  };
+  for (const std::string& name : {"/dev/fd/" + std::to_string(appending),
+                                  "/proc/self/fd/" + std::to_string(appending), link}) {
+    EXPECT_TRUE(traceOnce(name)) << name;
+  }
+  // /dev/stdout and /dev/stderr, each in a child whose descriptor is the log.
+  for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+    const pid_t child = fork();
+    if (child == 0) {
+      if (dup2(appending, fd) < 0) _exit(2);
+      _exit(traceOnce(fd == STDOUT_FILENO ? "/dev/stdout" : "/dev/stderr") ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << fd << ": " << status;
+  }
+  ASSERT_EQ(lseek(standing, 0, SEEK_END), static_cast<off_t>(slurp(path_).size()));
+  EXPECT_TRUE(traceOnce("/proc/self/fd/" + std::to_string(standing)));
+  // The shell's descriptor is still open: the trace closed a copy of it.
+  EXPECT_EQ(write(appending, "the shell's own line\n", 21), 21);
+
+  const std::string log = slurp(path_);
+  EXPECT_EQ(log.rfind("an earlier line\nmatch 1 ", 0), 0u) << log;
+  auto count = [&log](const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = log.find(what); at != std::string::npos; at = log.find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("\nmatch 1 "), 6u) << log;
+  EXPECT_EQ(count("\nresult 1 winner=none "), 6u) << log;
+  EXPECT_EQ(log.substr(log.size() - 21), "the shell's own line\n");
+
+  // A descriptor that is not open, or not open for writing, is no trace.
+  const int reading = open(path_.c_str(), O_RDONLY);
+  ASSERT_GE(reading, 0);
+  for (const int fd : {reading, 987654}) {
+    errno = 0;
+    EXPECT_EQ(game::openGameTrace(("/dev/fd/" + std::to_string(fd)).c_str()),
+              game::TraceOpening::kFailed);
+    EXPECT_EQ(errno, EBADF);
+  }
+  EXPECT_EQ(slurp(path_), log);
+  close(reading);
+  close(standing);
+  close(appending);
+  unlink(link.c_str());
+
+  ASSERT_EQ(game::openGameTrace(path_.c_str()), game::TraceOpening::kOpened);
+  EXPECT_TRUE(game::closeGameTrace());
+  EXPECT_EQ(slurp(path_), "");
+}
+
+// A FIFO nobody reads is said at once, not waited on. With a reader the
+// trace flows to it whole, though the reader is slow and the pipe holds less
+// than the trace: the writes wait for the reader.
+TEST_F(GameTrace, AFifoWithoutAReaderIsSaidAtOnceAndAReaderGetsTheWholeTrace) {
+  game::MatchName name;
+  ASSERT_TRUE(game::parseMatchName("00000309P", &name));
+  const std::string simulated = simulatorTrace(name);
+  ASSERT_EQ(mkfifo(path_.c_str(), 0600), 0);
+  EXPECT_EQ(game::openGameTrace(path_.c_str()), game::TraceOpening::kNoReader);
+
+  int ready[2];
+  int opened[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(opened), 0);
+  const std::string copy = path_ + ".read";
+  const pid_t reader = fork();
+  if (reader == 0) {
+    const int in = open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+    char sign = 0;
+    if (in < 0 || fcntl(in, F_SETPIPE_SZ, 4096) < 0 || write(ready[1], "r", 1) != 1 ||
+        read(opened[0], &sign, 1) != 1 || fcntl(in, F_SETFL, 0) != 0) {
+      _exit(2);
+    }
+    usleep(200000);
+    {
+      std::ofstream out(copy, std::ios::binary);
+      char bytes[4096];
+      for (ssize_t n; (n = read(in, bytes, sizeof bytes)) > 0;) out.write(bytes, n);
+    }
+    _exit(0);
+  }
+  char sign = 0;
+  ASSERT_EQ(read(ready[0], &sign, 1), 1) << "the reader did not start";
+  testing_support::resetAll(510, 1);
+  game::setGamePhase(game::NodeEntry);
+  const std::string number = std::to_string(game::matchesSetUp() + 1);
+  const game::TraceOpening opening = game::openGameTrace(path_.c_str());
+  ASSERT_EQ(write(opened[1], "o", 1), 1);
+  ASSERT_EQ(opening, game::TraceOpening::kOpened);
+  game::queueNamedMatch(name);
+  game::pressEnter();
+  playTo(10);
+  EXPECT_TRUE(game::closeGameTrace());
+  int status = 0;
+  ASSERT_EQ(waitpid(reader, &status, 0), reader);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  for (int fd : {ready[0], ready[1], opened[0], opened[1]}) close(fd);
+
+  const std::string traced = slurp(copy);
+  unlink(copy.c_str());
+  const std::size_t cut = simulated.find("turn 11 ");
+  ASSERT_NE(cut, std::string::npos);
+  EXPECT_GT(traced.size(), 4096u);
+  EXPECT_EQ(traced, "match " + number + simulated.substr(7, cut - 7) + "result " + number +
+                        " winner=none turns=10\n");
 }
 
 }  // namespace

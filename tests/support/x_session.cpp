@@ -189,4 +189,28 @@ bool windowGeometry(const std::string& windowId, const std::string& displayName,
   return ok;
 }
 
+bool askToClose(const std::string& windowId, const std::string& displayName) {
+  const Window window = std::strtoul(windowId.c_str(), nullptr, 10);
+  Display* d = XOpenDisplay(displayName.c_str());
+  if (d == nullptr || window == 0) {
+    if (d != nullptr) XCloseDisplay(d);
+    return false;
+  }
+  int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(countXError);
+  errorCount = 0;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  bool ok = XSendEvent(d, window, False, NoEventMask, &event) != 0;
+  XSync(d, False);
+  ok = ok && errorCount == 0;
+  XSetErrorHandler(previous);
+  XCloseDisplay(d);
+  return ok;
+}
+
 }  // namespace xtest

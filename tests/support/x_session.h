@@ -1,7 +1,8 @@
 // Private X servers for tests that show windows: Xvfb for plain windows, Xorg
 // on the dummy driver (through scripts/xserver.sh) for the game's full-screen
 // mode, which Xvfb cannot offer, and Xwayland in a headless weston (through
-// scripts/weston.sh) for a Wayland desktop. Also finding a window on them.
+// scripts/weston.sh) for a Wayland desktop. Also finding a window on them, and
+// asking one to close.
 #pragma once
 
 #include <sys/types.h>
@@ -50,5 +51,10 @@ struct WindowGeometry {
 // The window's size and absolute position; false if there is no such window.
 bool windowGeometry(const std::string& windowId, const std::string& displayName,
                     WindowGeometry* geometry);
+
+// Asks the window to close as a window manager does when its close button
+// is clicked: the WM_DELETE_WINDOW message of WM_PROTOCOLS, sent to the
+// window. False if it could not be sent (no such window).
+bool askToClose(const std::string& windowId, const std::string& displayName);
 
 }  // namespace xtest
