@@ -8,7 +8,7 @@ namespace app {
 
 const char* const kSimUsage =
     "usage: velmora-sim [--nodes N] [--matches M] [--seed S] [--speed V] [--max-turns T]\n"
-    "                   [--match NAME] [--trace | --csv] [--help]\n"
+    "                   [--match NAME] [--trace | --csv | --turns] [--help]\n"
     "Plays M matches on boards of N nodes without a window and prints a summary line.\n"
     "  --nodes N      120..510 in steps of 15 (default 120)\n"
     "  --matches M    matches to play, one after another (default 1)\n"
@@ -19,6 +19,8 @@ const char* const kSimUsage =
     "                 (with the same N); not with --matches or --seed\n"
     "  --trace        every turn: the side that moved and every piece's node, life and state\n"
     "  --csv          one comma-separated row per match after a header, instead of the summary\n"
+    "  --turns        one comma-separated row per turn of one match after the header\n"
+    "                 turn,side,piramides,esferas,taken, instead of the summary\n"
     "  --help, -h     this text\n";
 
 namespace {
@@ -66,6 +68,8 @@ const Option<SimCommandLine> kSimOptions[] = {
      [](const char*, SimCommandLine& c) { return (c.sim.trace = true); }},
     {{"--csv", nullptr, nullptr},
      [](const char*, SimCommandLine& c) { return (c.sim.csv = true); }},
+    {{"--turns", nullptr, nullptr},
+     [](const char*, SimCommandLine& c) { return (c.sim.turns = true); }},
     {{"--help", "-h", nullptr},
      [](const char*, SimCommandLine& c) { return (c.sim.help = true); },
      true},
@@ -85,8 +89,12 @@ bool parseSimOptions(int argc, const char* const* argv, std::uint32_t defaultSee
                  kProgram);
     return false;
   }
-  if (options.trace && options.csv) {
-    std::fprintf(err, "%s: --trace and --csv cannot be combined; see --help\n", kProgram);
+  if (int{options.trace} + int{options.csv} + int{options.turns} > 1) {
+    std::fprintf(err, "%s: --trace, --csv and --turns cannot be combined; see --help\n", kProgram);
+    return false;
+  }
+  if (options.turns && options.matches != 1) {
+    std::fprintf(err, "%s: --turns lists the turns of one match; see --help\n", kProgram);
     return false;
   }
   return true;

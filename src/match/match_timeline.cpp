@@ -31,11 +31,13 @@ struct TurnRecord {
   std::string trace;
   std::uint64_t digest = 0;
   GamePhase phase = Playing;
+  TurnTally tally;
 };
 
 struct Timeline {
   long long match = 0;  // matchesSetUp() of its match, 0 before any
   MatchRecord record;
+  TurnTally setUpTally;
   RulesSnapshot setUp;
   RulesSnapshot frontier;
   std::vector<TurnRecord> turns;  // turns[k - 1]: turn k
@@ -64,7 +66,8 @@ void recordTurn() {
   Timeline& t = gTimeline;
   const long long turn = computed() + 1;
   takeRulesSnapshot(t.frontier);
-  t.turns.push_back({turnLines(turn), rulesDigest(t.frontier), gamePhase()});
+  const TurnTally& before = t.turns.empty() ? t.setUpTally : t.turns.back().tally;
+  t.turns.push_back({turnLines(turn), rulesDigest(t.frontier), gamePhase(), tallyTurn(before)});
   if (turn % kCheckpointTurns == 0) t.checkpoints.push_back(t.frontier);
   if (winnerOfPhase(gamePhase()) != 0) t.final = turn;
 }
@@ -97,6 +100,7 @@ void beginTimeline() {
   Timeline& t = gTimeline;
   t.match = matchesSetUp();
   t.record = recordMatchSetUp(t.match);
+  t.setUpTally = tallySetUp();
   takeRulesSnapshot(t.setUp);
 }
 
@@ -127,6 +131,12 @@ const std::string& turnTrace(long long turn) {
 GamePhase phaseAfter(long long turn) {
   VELMORA_CHECK(turn >= 1 && turn <= computed(), "the phase of a turn not computed");
   return gTimeline.turns[static_cast<std::size_t>(turn - 1)].phase;
+}
+
+const TurnTally& turnTally(long long turn) {
+  VELMORA_CHECK(turn >= 0 && turn <= computed(), "the tally of a turn not computed");
+  return turn == 0 ? gTimeline.setUpTally
+                   : gTimeline.turns[static_cast<std::size_t>(turn - 1)].tally;
 }
 
 void followShownMatch() {

@@ -49,6 +49,9 @@ long long turnShown();
 const std::string& turnTrace(long long turn);
 GamePhase phaseAfter(long long turn);
 
+// The pieces alive and taken of a computed turn, or of the set-up (turn 0).
+const TurnTally& turnTally(long long turn);
+
 // Once a frame, after the frame's steps: a turn the screen has just
 // finished is recorded, or checked against the one computed ahead.
 void followShownMatch();

@@ -67,6 +67,18 @@ int alivePieces(armies::Side side) {
   return alive;
 }
 
+TurnTally tallySetUp() {
+  return {0, alivePieces(armies::Piramides), alivePieces(armies::Esferas), 0};
+}
+
+TurnTally tallyTurn(const TurnTally& before) {
+  // The turn has passed: turnSide now names the side to move next.
+  TurnTally now = tallySetUp();
+  now.side = armies::enemyOf(armies::sideToMove());
+  now.taken = before.piramides - now.piramides + before.esferas - now.esferas;
+  return now;
+}
+
 int winnerOfPhase(GamePhase phase) {
   if (phase == PiramidesWon) return armies::Piramides;
   if (phase == EsferasWon) return armies::Esferas;

@@ -49,6 +49,20 @@ void recordAlivePieces(MatchRecord& record);
 // The pieces alive on one side now.
 int alivePieces(armies::Side side);
 
+// A turn in numbers: the side that played it (0 for the set-up), the pieces
+// alive on each side at its end, and the pieces taken in it.
+struct TurnTally {
+  int side = 0;
+  int piramides = 0;
+  int esferas = 0;
+  int taken = 0;
+};
+
+// The match as set up, and the turn just played after the one `before`
+// tallied.
+TurnTally tallySetUp();
+TurnTally tallyTurn(const TurnTally& before);
+
 // The side a won phase names (an armies::Side), or 0 while none has won.
 int winnerOfPhase(GamePhase phase);
 

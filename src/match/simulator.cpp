@@ -45,6 +45,7 @@ int runSimulation(const SimOptions& options, std::FILE* file) {
 
   TraceOutput out{file};
   if (options.csv) emitTrace(out, "%s\n", kMatchCsvHeader);
+  if (options.turns) emitTrace(out, "%s\n", kTurnCsvHeader);
   long long wins[3] = {0, 0, 0};  // by armies::Side
   long long undecided = 0;
   long long totalTurns = 0;
@@ -52,11 +53,17 @@ int runSimulation(const SimOptions& options, std::FILE* file) {
     startMatch();
     MatchRecord m = recordMatchSetUp(match);
     if (options.trace) traceMatchStart(out, m);
+    TurnTally tally = tallySetUp();
 
     for (;;) {
       playTurn();
       ++m.turns;
       if (options.trace) traceTurn(out, m.turns);
+      if (options.turns) {
+        tally = tallyTurn(tally);
+        emitTrace(out, "%lld,%s,%d,%d,%d\n", m.turns, kCsvSideNames[tally.side], tally.piramides,
+                  tally.esferas, tally.taken);
+      }
       m.winner = winnerOfPhase(gamePhase());
       if (m.winner != 0) {
         ++wins[m.winner];
@@ -73,7 +80,7 @@ int runSimulation(const SimOptions& options, std::FILE* file) {
     if (options.trace) traceMatchEnd(out, m);
     if (options.csv) writeCsvRow(out, m);
   }
-  if (!options.csv) {
+  if (!options.csv && !options.turns) {
     emitTrace(out, "summary matches=%lld piramides=%lld esferas=%lld undecided=%lld turns=%lld\n",
               options.matches, wins[armies::Piramides], wins[armies::Esferas], undecided,
               totalTurns);

@@ -207,4 +207,43 @@ TEST_F(Timeline, TheTraceAroundSeeksIsTheSimulatorsAndTheInfoLineCountsAsItDoes)
   std::remove(path.c_str());
 }
 
+// The pieces alive and taken that the timeline keeps for each turn, computed
+// ahead, are velmora-sim's --turns rows for the same match, the counts of
+// its trace: at both ends of the board sizes.
+TEST_F(Timeline, EachTurnsTallyIsTheSimulatorsTurnRow) {
+  struct Named {
+    int nodes;
+    const char* name;
+  };
+  for (const Named& m : {Named{120, "7eddc1d1E"}, Named{510, "00000309P"}}) {
+    SCOPED_TRACE(m.name);
+    game::SimOptions options;
+    options.named = game::parseMatchName(m.name, &options.match);
+    options.turns = true;
+    const std::string rows = simulate(m.nodes, options);
+
+    setUpMatch(m.nodes, m.name);
+    game::computeTurns(game::kTurnLimit);
+    const long long last = game::turnsComputed();
+    ASSERT_GT(last, 10);
+    std::string tallied = std::string(game::kTurnCsvHeader) + "\n";
+    const game::TurnTally& start = game::turnTally(0);
+    EXPECT_EQ(start.side, 0);
+    EXPECT_EQ(start.piramides, m.nodes / 5);
+    EXPECT_EQ(start.esferas, m.nodes / 5);
+    int taken = 0;
+    for (long long turn = 1; turn <= last; ++turn) {
+      const game::TurnTally& t = game::turnTally(turn);
+      const char* side = t.side == armies::Piramides ? "piramides" : "esferas";
+      tallied += std::to_string(turn) + "," + side + "," + std::to_string(t.piramides) + "," +
+                 std::to_string(t.esferas) + "," + std::to_string(t.taken) + "\n";
+      taken += t.taken;
+    }
+    EXPECT_EQ(tallied, rows);
+    const game::TurnTally& end = game::turnTally(last);
+    EXPECT_EQ(taken, 2 * (m.nodes / 5) - end.piramides - end.esferas);
+    EXPECT_GT(taken, 0) << "a match where nobody is taken tells nothing";
+  }
+}
+
 }  // namespace
