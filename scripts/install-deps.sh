@@ -91,8 +91,10 @@ done
 [ -z "$missing" ] && exit 0
 
 if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null 2>&1; then
-  line="$count Debian packages that velmora needs are missing, and installing them needs root"
-  line="$line (once; there is no sudo here): as root, run \"make $target\" in $here"
+  line="$count Debian packages that velmora needs are missing"
+  [ "$count" -gt 1 ] || line="1 Debian package that velmora needs is missing"
+  line="$line, and installing needs root (once; there is no sudo here):"
+  line="$line as root, run \"make $target\" in $here"
   if [ -n "$check" ]; then
     echo "$line"
     exit 0

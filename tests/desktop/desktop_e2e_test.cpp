@@ -295,9 +295,15 @@ void expectTheLauncherSaysWhy(const std::string& out, const std::string& err) {
 
 TEST_F(Desktop, OnA1920x1080ScreenMakeRunOpensTheGameInAWindow) {
   startServer(Server::kXvfb);
-  startGame({VELMORA_SOURCE_DIR "/scripts/run-game.sh", VELMORA_BUILD_DIR});
+  // The launcher's scratch folder (the game's first words, the pipe that
+  // holds back the window's banner) is gone once the game runs.
+  std::string scratch = ::testing::TempDir() + "velmora-launcher.XXXXXX";
+  ASSERT_NE(mkdtemp(scratch.data()), nullptr);
+  startGame(
+      {"env", "TMPDIR=" + scratch, VELMORA_SOURCE_DIR "/scripts/run-game.sh", VELMORA_BUILD_DIR});
   playInTheWindow();
   expectTheLauncherSaysWhy(xtest::readFile(outPath()), xtest::readFile(errPath()));
+  EXPECT_EQ(rmdir(scratch.c_str()), 0) << "the launcher left files in " << scratch;
 }
 
 TEST_F(Desktop, OnWaylandTheGameSaysTheModeIsMissingAndTheLauncherOpensAWindow) {
