@@ -60,7 +60,7 @@ cat >"$work/sudo" <<'EOF'
 echo "sudo $*" >>"$FAKE/calls"
 FAKE_UID=0 exec "$@"
 EOF
-chmod +x "$bin"/* "$work/sudo"
+chmod +x "$bin/dpkg-query" "$bin/id" "$bin/apt-get" "$work/sudo"
 
 export FAKE="$work" FAKE_UID=1000 PATH="$bin" VELMORA_DEPS_LOG="$work/deps.log"
 unset DISPLAY DEBIAN_FRONTEND
