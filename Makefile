@@ -22,20 +22,37 @@ SOAK_NODES ?= 120
 configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja) \
 	-DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps deps-game deps-demo build build-game test run demo install package bench \
-	bench-game bench-frame stats fuzz monkey soak format clean
+.PHONY: all deps deps-game deps-record deps-run deps-demo build build-game test run demo install \
+	package bench bench-game bench-frame stats fuzz monkey soak format clean
+
+# The steps run one at a time (the builds and the tests use both cores
+# themselves), so that two installs never contend for dpkg's lock.
+.NOTPARALLEL:
 
 # What a user who types `make` wants: the game, built as make run builds it.
 all: build-game
 
+# Installs the Debian packages of a set (see scripts/install-deps.sh). Where
+# some are missing and this user can be root neither directly nor through
+# sudo, make stops before building, on one line saying what root should run.
+deps_stop = $(if $(1),$(error $(1)))
+install_deps = $(call deps_stop,$(shell ./scripts/install-deps.sh --check $(1)))@./scripts/install-deps.sh $(1)
+
 deps:
-	@./scripts/install-deps.sh all
+	$(call install_deps,all)
 
 deps-game:
-	@./scripts/install-deps.sh game
+	$(call install_deps,game)
+
+deps-record:
+	$(call install_deps,record)
+
+# The game's, or with no display the recorder's too: make run films the demo.
+deps-run:
+	$(call install_deps,run)
 
 deps-demo:
-	@./scripts/install-deps.sh demo
+	$(call install_deps,demo)
 
 build: deps
 	$(call configure,$(BUILD))
@@ -53,7 +70,7 @@ test: build
 # The game in the build folder, where its pictures and font are made: full
 # screen, or a window where the display has no mode for it; with no display,
 # the demo instead.
-run: build-game
+run: deps-run build-game
 	@scripts/run-game.sh $(BUILD)
 
 # The game recorded on a private X server: build/demo/velmora-demo.mp4, a GIF

@@ -38,7 +38,10 @@ trap finish EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+# Where no private server can be had at all (no root), xserver.sh has said
+# why and so ends the demo, with its 77.
 started=$(XSERVER_OWNER=$$ scripts/xserver.sh start) || {
+  [ $? -ne 77 ] || exit 77
   echo "$me: the private X server did not start (see above)" >&2
   exit 1
 }

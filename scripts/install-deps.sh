@@ -1,13 +1,27 @@
 #!/bin/sh
 # Installs the Debian packages a make target needs, and nothing when they are
-# all present. Runs apt-get as root, through sudo otherwise.
+# all present. Installing needs root: it runs as root, or again through sudo;
+# with neither, it says in one line what root should run, and ends with 1.
 #
-#   install-deps.sh game   building and running the game (make run)
-#   install-deps.sh record velmora-record's videos (make run with no display)
-#   install-deps.sh demo   the game, played and recorded on a private X server
-#   install-deps.sh all    everything: the tests, the statistics, the fuzzers,
-#                          the package and its checks (make test and the rest)
+#   install-deps.sh SET          installs what SET lacks
+#   install-deps.sh --check SET  prints nothing where SET is in place or can be
+#                                installed here, else that one line (make
+#                                stops on it before building anything)
+#
+#   game    building and running the game (make run)
+#   record  the game and velmora-record's videos (make run with no display)
+#   run     game, or record where there is no display to open a window on
+#   demo    the game, played and recorded on a private X server
+#   all     everything: the tests, the statistics, the fuzzers, the package
+#           and its checks (make test and the rest)
+#
+# It prints one line per step: the package lists updated, then what is
+# installed, how many packages and how much is downloaded. apt's and dpkg's
+# own words go to a log (VELMORA_DEPS_LOG, /var/log/velmora-deps.log by
+# default), whose end is shown when a step fails.
 set -eu
+me="install-deps.sh"
+here=$(cd "$(dirname "$0")/.." && pwd)
 
 # Compilers, the libraries the game and the recorder link, the software
 # renderer they draw with (in a window, and through EGL with no display), and
@@ -35,13 +49,28 @@ all="
   xvfb weston xwayland gnuplot-nox
 "
 
-case "${1:-all}" in
-  game) packages=$game ;;
-  record) packages="$game $record" ;;
-  demo) packages="$game $demo" ;;
-  all) packages="$game $record $demo $all" ;;
+check=""
+if [ "${1:-}" = "--check" ]; then
+  check=1
+  shift
+fi
+set_name=${1:-all}
+# make run films the demo where no window can be opened (see run-game.sh);
+# an xdpyinfo not yet installed cannot tell, and the display is believed.
+if [ "$set_name" = run ]; then
+  set_name=game
+  if [ -z "${DISPLAY:-}" ] ||
+    { command -v xdpyinfo >/dev/null 2>&1 && ! xdpyinfo >/dev/null 2>&1; }; then
+    set_name=record
+  fi
+fi
+case "$set_name" in
+  game) packages=$game target=deps-game what="what the game needs to be built and run" ;;
+  record) packages="$game $record" target=deps-record what="what the game and its recorder need" ;;
+  demo) packages="$game $demo" target=deps-demo what="what the game and the private X server need" ;;
+  all) packages="$game $record $demo $all" target=deps what="what the tests and every make target need" ;;
   *)
-    echo "usage: $0 [game | record | demo | all]" >&2
+    echo "usage: $0 [--check] [game | record | run | demo | all]" >&2
     exit 2
     ;;
 esac
@@ -49,24 +78,64 @@ esac
 # One dpkg-query for them all: make run asks on every start.
 # shellcheck disable=SC2086
 installed=$(dpkg-query -W -f='${Package} ${Status}\n' $packages 2>/dev/null |
-  awk '$NF == "installed" && $(NF - 1) == "ok" {sub(/:.*/, "", $1); print $1}')
+  awk '$NF == "installed" && $(NF - 1) == "ok" {sub(/:.*/, "", $1); print $1}') || true
 missing=""
+count=0
 for p in $packages; do
-  echo "$installed" | grep -qx "$p" || missing="$missing $p"
+  case " $missing " in *" $p "*) continue ;; esac
+  if ! echo "$installed" | grep -qx "$p"; then
+    missing="$missing $p"
+    count=$((count + 1))
+  fi
 done
-
 [ -z "$missing" ] && exit 0
 
-echo "Installing:$missing"
-if [ "$(id -u)" -eq 0 ]; then
-  as_root=""
-elif command -v sudo >/dev/null 2>&1; then
-  as_root="sudo"
-else
-  echo "install-deps.sh: installing packages needs root, and there is no sudo here: run it as root" >&2
+if [ "$(id -u)" -ne 0 ] && ! command -v sudo >/dev/null 2>&1; then
+  line="$count Debian packages that velmora needs are missing"
+  [ "$count" -gt 1 ] || line="1 Debian package that velmora needs is missing"
+  line="$line, and installing needs root (once; there is no sudo here):"
+  line="$line as root, run \"make $target\" in $here"
+  if [ -n "$check" ]; then
+    echo "$line"
+    exit 0
+  fi
+  echo "$me: $line" >&2
   exit 1
 fi
-export DEBIAN_FRONTEND=noninteractive
-$as_root apt-get update -qq
+[ -n "$check" ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "$me: installing$missing needs root: asking sudo"
+  exec sudo "$0" "$set_name"
+fi
+
+export DEBIAN_FRONTEND=noninteractive LC_ALL=C
+log=${VELMORA_DEPS_LOG:-/var/log/velmora-deps.log}
+: >"$log"
+# Runs a step, its words in the log; on failure, says so with the log's end.
+step() {
+  echo "== $*" >>"$log"
+  if ! "$@" >>"$log" 2>&1; then
+    echo "$me: \"$*\" failed; the end of its output (all of it in $log):" >&2
+    tail -n 15 "$log" >&2
+    exit 1
+  fi
+}
+
+echo "$me: updating the package lists (apt-get update; its output goes to $log)"
+step apt-get update
+
+# What apt would fetch and unpack, from its own summary: the packages newly
+# installed or upgraded, the download ("Need to get 0 B/30 MB" where some are
+# in the cache already) and the room taken.
 # shellcheck disable=SC2086
-$as_root apt-get install -y -qq --no-install-recommends $missing
+step apt-get install --print-uris -y --no-install-recommends $missing
+summary=$(sed -n '/^== apt-get install --print-uris/,$p' "$log" | awk '
+  BEGIN {n = 0; d = "0 B"; s = "0 B"}
+  / upgraded, .* newly installed/ {n = $1 + $3}
+  /^Need to get / {d = $0; sub(/^Need to get /, "", d); sub(/ of archives.*/, "", d); sub(/\/.*/, "", d)}
+  /^After this operation, / {s = $4 " " $5}
+  END {printf "%d packages with what they depend on, %s to download, %s once unpacked", n, d, s}')
+echo "$me: installing $what: $count missing, $summary"
+# shellcheck disable=SC2086
+step apt-get install -y --no-install-recommends $missing

@@ -22,6 +22,7 @@
 #include <sstream>
 #include <string>
 
+#include "game/game_fixture.h"
 #include "game/game_screen.h"
 #include "support/processes.h"
 #include "support/rgb_image.h"
@@ -308,27 +309,33 @@ class Desktop : public testing::Test {
   RgbImage last_;
 };
 
-// The one line the launcher adds, on stderr, and nothing from a library.
+// The banner once on stdout, and on stderr the one line that says the full
+// screen is missing and why, and that the game opens in a window: nothing
+// from a library, and the game's own line only within it.
 void expectTheLauncherSaysWhy(const std::string& out, const std::string& err) {
-  EXPECT_NE(out.find(kNoModeLine), std::string::npos) << out;
-  int lines = 0;
+  EXPECT_EQ(out, gametest::kBanner);
   std::istringstream in(err);
-  for (std::string line; std::getline(in, line);) {
-    if (line.rfind("velmora:", 0) == 0) {
-      ++lines;
-      EXPECT_NE(line.find("window"), std::string::npos) << line;
-    }
-  }
-  EXPECT_EQ(lines, 1) << err;
-  EXPECT_EQ(err.find("freeglut"), std::string::npos) << err;
-  EXPECT_EQ(err.find("X connection"), std::string::npos) << err;
+  std::string line;
+  ASSERT_TRUE(std::getline(in, line)) << "the launcher said nothing";
+  EXPECT_EQ(line.rfind("velmora: " + kNoModeLine + " ", 0), 0u) << line;
+  EXPECT_NE(line.find("1024x768 mode at 75 Hz"), std::string::npos) << line;
+  EXPECT_NE(line.find("window"), std::string::npos) << line;
+  std::string rest;
+  for (std::string more; std::getline(in, more);) rest += more + "\n";
+  EXPECT_EQ(rest, "") << err;
 }
 
 TEST_F(Desktop, OnA1920x1080ScreenMakeRunOpensTheGameInAWindow) {
   startServer(Server::kXvfb);
-  startGame({VELMORA_SOURCE_DIR "/scripts/run-game.sh", VELMORA_BUILD_DIR});
+  // The launcher's scratch folder (the game's first words, the pipe that
+  // holds back the window's banner) is gone once the game runs.
+  std::string scratch = ::testing::TempDir() + "velmora-launcher.XXXXXX";
+  ASSERT_NE(mkdtemp(scratch.data()), nullptr);
+  startGame(
+      {"env", "TMPDIR=" + scratch, VELMORA_SOURCE_DIR "/scripts/run-game.sh", VELMORA_BUILD_DIR});
   playInTheWindow();
   expectTheLauncherSaysWhy(xtest::readFile(outPath()), xtest::readFile(errPath()));
+  EXPECT_EQ(rmdir(scratch.c_str()), 0) << "the launcher left files in " << scratch;
 }
 
 // Every frame the game keeps, drawn whole beside it too and compared

@@ -271,11 +271,18 @@ TEST(Package, DesktopEntryValidatesAndNamesTheInstalledLauncherAndIcon) {
 TEST(Package, LintianFindsNothingAndTheProgramsUseTheStackProtector) {
   ASSERT_TRUE(xtest::haveProgram("lintian")) << "scripts/install-deps.sh installs lintian";
   std::string out;
-  const std::string lintian =
-      "lintian --no-cfg --no-override --pedantic --display-info --display-experimental '" +
-      kPackageDir + "'/velmora_*.deb '" + kPackageDir + "'/velmora-dbgsym_*.ddeb";
+  // lintian leaves scratch databases of the programs behind in TMPDIR: a
+  // folder of this test's own takes them, and goes with them.
+  std::string scratch = ::testing::TempDir() + "velmora-lintian.XXXXXX";
+  ASSERT_NE(mkdtemp(scratch.data()), nullptr);
+  const std::string lintian = "TMPDIR='" + scratch +
+                              "' lintian --no-cfg --no-override --pedantic --display-info "
+                              "--display-experimental '" +
+                              kPackageDir + "'/velmora_*.deb '" + kPackageDir +
+                              "'/velmora-dbgsym_*.ddeb";
   // lintian alone takes some 15 s here, and longer beside the other tests.
   EXPECT_EQ(shell(lintian, &out, nullptr, 300000), 0);
+  fs::remove_all(scratch);
   std::string expected;
   if (!VELMORA_FORTIFIED) {
     for (const std::string& program : kPrograms) {
