@@ -54,11 +54,13 @@ long long gSeeks = 0;
 
 long long computed() { return static_cast<long long>(gTimeline.turns.size()); }
 
-// Whether the store holds the match the timeline is of, playable: a node
-// count changed on the entry screen leaves it unplayable, and untouched.
+// Whether the store holds the match the timeline is of, playable and on
+// screen: a node count changed on the entry screen leaves it unplayable, and
+// untouched. Left for the entry screen, a match is no longer followed: F5
+// there lets the rules play on unseen, from wherever F2 stopped its turn.
 bool inPlay() {
   return gTimeline.match != 0 && gTimeline.match == matchesSetUp() && matchIsSetUp() == 1 &&
-         board::currentBoard() == gTimeline.setUp.board;
+         board::currentBoard() == gTimeline.setUp.board && gamePhase() != NodeEntry;
 }
 
 // The turn the store's state has just ended, as turn computed() + 1.

@@ -246,4 +246,27 @@ TEST_F(Timeline, EachTurnsTallyIsTheSimulatorsTurnRow) {
   }
 }
 
+// F2 in the middle of a turn leaves the match for the entry screen, where
+// F5 lets the rules play its armies on unseen from where the turn stopped:
+// that course is not the match's, and the timeline no longer follows it
+// (it used to check it against the turns computed, and stop the game).
+TEST_F(Timeline, TurnsPlayedUnseenAfterF2AreNotTheMatchs) {
+  setUpMatch(120, "7eddc1d1E");
+  playShownTurn();
+  game::pressEnter();
+  for (int f = 0; f < 40; ++f) frame();
+  ASSERT_EQ(game::awaitingEnter(), 0) << "F2 must come in the middle of the turn";
+  ASSERT_TRUE(game::pressReturnToEntry());
+  game::togglePause();
+  ASSERT_EQ(game::matchRunning(), 1);
+  for (int f = 0; f < 5000 && game::awaitingEnter() == 0; ++f) frame();
+  EXPECT_EQ(game::awaitingEnter(), 1) << "the turn played on unseen";
+  EXPECT_EQ(game::turnShown(), 0);
+  EXPECT_FALSE(game::computeNextTurn());
+  // Enter sets up the next match, followed again.
+  ASSERT_TRUE(game::pressEnter());
+  playShownTurn();
+  EXPECT_EQ(game::turnShown(), 1);
+}
+
 }  // namespace
