@@ -164,53 +164,56 @@ std::string findWindow(const std::string& title, const std::string& displayName,
   return "";
 }
 
-bool windowGeometry(const std::string& windowId, const std::string& displayName,
-                    WindowGeometry* geometry) {
+namespace {
+
+// Runs `act` on the window on its display, with X errors counted rather than
+// ending the test: false if the display or window cannot be had, or an X
+// error came of it (a window already gone must fail the call, not the test).
+template <typename Act>
+bool onWindow(const std::string& windowId, const std::string& displayName, Act act) {
   const Window window = std::strtoul(windowId.c_str(), nullptr, 10);
   Display* d = XOpenDisplay(displayName.c_str());
   if (d == nullptr || window == 0) {
     if (d != nullptr) XCloseDisplay(d);
     return false;
   }
-  // A window that is already gone must fail this call, not end the test.
   int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(countXError);
   errorCount = 0;
-  XWindowAttributes attributes{};
-  Window child = 0;
-  bool ok = XGetWindowAttributes(d, window, &attributes) != 0 &&
-            XTranslateCoordinates(d, window, attributes.root, 0, 0, &geometry->x, &geometry->y,
-                                  &child) != 0;
+  bool ok = act(d, window);
   XSync(d, False);
   ok = ok && errorCount == 0;
-  geometry->width = attributes.width;
-  geometry->height = attributes.height;
   XSetErrorHandler(previous);
   XCloseDisplay(d);
   return ok;
 }
 
+}  // namespace
+
+bool windowGeometry(const std::string& windowId, const std::string& displayName,
+                    WindowGeometry* geometry) {
+  return onWindow(windowId, displayName, [geometry](Display* d, Window window) {
+    XWindowAttributes attributes{};
+    Window child = 0;
+    const bool ok = XGetWindowAttributes(d, window, &attributes) != 0 &&
+                    XTranslateCoordinates(d, window, attributes.root, 0, 0, &geometry->x,
+                                          &geometry->y, &child) != 0;
+    geometry->width = attributes.width;
+    geometry->height = attributes.height;
+    return ok;
+  });
+}
+
 bool askToClose(const std::string& windowId, const std::string& displayName) {
-  const Window window = std::strtoul(windowId.c_str(), nullptr, 10);
-  Display* d = XOpenDisplay(displayName.c_str());
-  if (d == nullptr || window == 0) {
-    if (d != nullptr) XCloseDisplay(d);
-    return false;
-  }
-  int (*previous)(Display*, XErrorEvent*) = XSetErrorHandler(countXError);
-  errorCount = 0;
-  XEvent event{};
-  event.xclient.type = ClientMessage;
-  event.xclient.window = window;
-  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  event.xclient.format = 32;
-  event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
-  event.xclient.data.l[1] = CurrentTime;
-  bool ok = XSendEvent(d, window, False, NoEventMask, &event) != 0;
-  XSync(d, False);
-  ok = ok && errorCount == 0;
-  XSetErrorHandler(previous);
-  XCloseDisplay(d);
-  return ok;
+  return onWindow(windowId, displayName, [](Display* d, Window window) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    return XSendEvent(d, window, False, NoEventMask, &event) != 0;
+  });
 }
 
 }  // namespace xtest
