@@ -25,6 +25,8 @@
 #include <cstring>
 #include <vector>
 
+#include "app/command_line.h"
+
 namespace app {
 
 namespace {
@@ -53,6 +55,9 @@ VideoFile gVideo;
 // What a signal handler needs, in plain memory: the hidden name while there
 // is one (empty otherwise), and ffmpeg while it runs.
 char gHiddenName[PATH_MAX + 1] = "";
+// ffmpeg, as haveEncoder found it on PATH from the folder the recorder was
+// started in, which is not the one it works in.
+std::string gEncoderPath;
 volatile pid_t gEncoder = -1;
 
 const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
@@ -153,7 +158,9 @@ bool startEncoder(const std::vector<std::string>& args, int out, std::string* wh
     handDown(messages, STDERR_FILENO);
     handDown(file, kOutputFd);
     handDown(palette, kPaletteFd);
-    execvp("ffmpeg", argv.data());
+    execv(gEncoderPath.c_str(), argv.data());
+    const std::string failed = "cannot run " + gEncoderPath + ": " + errorText(errno) + "\n";
+    if (write(STDERR_FILENO, failed.data(), failed.size()) < 0) _exit(126);
     _exit(127);
   }
   close(ends[0]);
@@ -344,7 +351,11 @@ bool haveEncoder(RecordFormat format) {
     const std::size_t end = std::min(folders.find(':', start), folders.size());
     std::string folder = folders.substr(start, end - start);
     if (folder.empty()) folder = ".";
-    if (access((folder + "/ffmpeg").c_str(), X_OK) == 0) return true;
+    std::string candidate = folder + "/ffmpeg";
+    if (access(candidate.c_str(), X_OK) == 0 && makeAbsolute(candidate)) {
+      gEncoderPath = candidate;
+      return true;
+    }
     start = end + 1;
   }
   return false;

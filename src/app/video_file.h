@@ -17,7 +17,7 @@
 namespace app {
 
 // The program the video formats need, found on PATH (an empty entry is the
-// working folder); true for a PNG.
+// working folder) and kept for openVideoFile; true for a PNG.
 bool haveEncoder(RecordFormat format);
 
 // The file the output goes to: `path` with its symbolic links followed, so
