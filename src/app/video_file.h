@@ -3,7 +3,10 @@
 // frames on a pipe and has the file as an inherited descriptor, or written
 // here as a PNG. Only once it is whole is it linked into the folder and
 // renamed over the file asked for; a failure, an interrupt or the process
-// killed leaves no new file and a file that was there as it was. Where the
+// killed leaves no new file and a file that was there as it was (kill -9
+// between the link and the rename alone would leave the hidden name). The
+// link is made to a hidden name first because a link cannot replace a file,
+// and rename(2) can, whole or not at all. Where the
 // folder's file system cannot make a file with no name, a hidden one is made
 // instead and removed on every ending a handler can see. One output per
 // process.

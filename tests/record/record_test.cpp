@@ -439,6 +439,51 @@ TEST_F(Recorder, EveryEndingLeavesTheOldFileAndNothingNew) {
   }
 }
 
+// Where the file system has no unnamed files, the film is written under a
+// hidden name, which every signal a handler sees removes, an internal
+// check's abort included; a finished one takes the name and keeps the mode.
+TEST_F(Recorder, WithoutUnnamedFilesTheHiddenOneGoesOnEveryEnding) {
+  const std::string target = dir_ + "/match.mp4";
+  const std::string said = dir_ + "/../velmora-record-test-" + std::to_string(getpid()) + ".err";
+  auto run = [&](const std::vector<std::string>& span) {
+    std::vector<std::string> argv = {
+        "env",     "-u",      "DISPLAY", "LD_PRELOAD=" VELMORA_NO_UNNAMED_FILES,
+        kRecorder, "--nodes", "120",     "--seed",
+        "5",       "--size",  "160x120"};
+    argv.insert(argv.end(), span.begin(), span.end());
+    argv.insert(argv.end(), {"-o", target});
+    return xtest::spawnProgram(argv, "", "", said);
+  };
+  for (int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGABRT}) {
+    { std::ofstream(target) << "an older recording"; }
+    const pid_t recorder = run({});
+    ASSERT_GT(recorder, 0);
+    for (int i = 0; i < 1500 && files().size() < 2; ++i) xtest::pauseMs(20);
+    ASSERT_EQ(files().size(), 2u) << "no hidden file to remove";
+    kill(recorder, signal);
+    int status = 0;
+    ASSERT_TRUE(xtest::waitWithin(recorder, 10000, &status)) << signal;
+    if (signal == SIGABRT) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << status;
+    }
+    EXPECT_EQ(files(), std::vector<std::string>{"match.mp4"}) << signal;
+    EXPECT_EQ(xtest::readFile(target), "an older recording") << signal;
+  }
+  ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+  const pid_t recorder = run({"--to-turn", "1"});
+  int status = 0;
+  ASSERT_TRUE(xtest::waitWithin(recorder, 60000, &status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << xtest::readFile(said);
+  unlink(said.c_str());
+  EXPECT_EQ(files(), std::vector<std::string>{"match.mp4"});
+  EXPECT_GT(probe(target).frames, 20);
+  struct stat written {};
+  ASSERT_EQ(stat(target.c_str(), &written), 0);
+  EXPECT_EQ(written.st_mode & 07777, 0640u);
+}
+
 // The game goes on without its font or with a picture it cannot read; a
 // film without them would not be the game's: one line names the file, and
 // nothing is written.
