@@ -10,7 +10,8 @@
 typedef int (*OpenFunction)(const char*, int, ...);
 
 static int passOn(const char* name, const char* path, int flags, va_list more) {
-  const int mode = (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(more, int) : 0;
+  const int mode =
+      (flags & O_CREAT) != 0 || (flags & O_TMPFILE) == O_TMPFILE ? va_arg(more, int) : 0;
   if ((flags & O_TMPFILE) == O_TMPFILE) {
     errno = EOPNOTSUPP;
     return -1;
