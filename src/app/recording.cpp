@@ -45,10 +45,11 @@ struct Progress {
 bool gProgressOpen = false;  // a progress line waits for its newline
 
 // The frames of the whole span: its turns played by the turn driver with
-// nothing drawn, at the recording's speed; the match is put back.
-long long countFrames(const FilmSpan& span, int fps) {
+// nothing drawn, at the recording's speed; the match is put back. An
+// interrupt cuts the count short.
+long long countFrames(const FilmSpan& span, int fps, bool (*interrupted)()) {
   long long steps = span.holdSteps * (span.lastTurn - span.firstTurn) + span.finalHoldSteps;
-  for (long long turn = span.firstTurn; turn < span.lastTurn; ++turn) {
+  for (long long turn = span.firstTurn; turn < span.lastTurn && !interrupted(); ++turn) {
     game::pressEnter();
     steps += game::playTurn();
   }
@@ -200,7 +201,7 @@ RecordingResult recordMatch(const RecordOptions& o, const FilmSpan& span, bool (
   }
   Progress progress;
   progress.shown = !o.quiet && isatty(STDERR_FILENO) == 1;
-  if (progress.shown) progress.total = countFrames(span, o.fps);
+  if (progress.shown) progress.total = countFrames(span, o.fps, interrupted);
   Film film{o, o.view != game::OrbitView, 0, 0, false, Frames{}};
   auto hold = [&](long long steps) {
     film.holdDrawn = false;
