@@ -112,10 +112,13 @@ constexpr const char* kWebmEncoder[] = {"-vf",       "vflip", "-c:v",    "libvpx
                                         "yuv420p",   "-f",    "webm",    nullptr};
 // GIF: at most 640 pixels wide, through the palette made beforehand, the
 // second input (video_file.cpp); dithered in a fixed pattern, which keeps
-// still parts still, and only the rectangle that changed re-dithered.
+// still parts still, and only the rectangle that changed re-dithered. The
+// colours are cut to 16 bits first: the palette filter remembers the entry
+// it chose for each colour it meets, and over a long match the full 24
+// bits fill its memory by hundreds of megabytes, and slow it down.
 constexpr const char* kGifEncoder[] = {
     "-lavfi",
-    "[0:v]vflip,scale='min(640,iw)':-2:flags=lanczos[v];"
+    "[0:v]vflip,scale='min(640,iw)':-2:flags=lanczos,format=rgb565le[v];"
     "[v][1:v]paletteuse=dither=bayer:bayer_scale=5:diff_mode=rectangle",
     "-f", "gif", nullptr};
 

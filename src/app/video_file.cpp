@@ -124,7 +124,8 @@ std::vector<std::string> videoArguments(const RecordOptions& o) {
 }
 
 // In the child: `from` onto `to`, inherited through exec; the sources were
-// first put above every target so that none is overwritten before use.
+// first copied above every target, closed on exec, so that none is
+// overwritten before use and none but the targets reaches ffmpeg.
 void handDown(int from, int to) {
   if (from < 0) return;
   dup2(from, to);
@@ -148,11 +149,13 @@ bool startEncoder(const std::vector<std::string>& args, int out, std::string* wh
     prctl(PR_SET_PDEATHSIG, SIGKILL);
     if (getppid() != parent) _exit(127);
     const int high = 10;
-    const int input = fcntl(ends[0], F_DUPFD, high);
-    const int output = out >= 0 ? fcntl(out, F_DUPFD, high) : open("/dev/null", O_WRONLY);
-    const int messages = fcntl(gVideo.messages, F_DUPFD, high);
-    const int file = fcntl(gVideo.file, F_DUPFD, high);
-    const int palette = gVideo.palette >= 0 && out < 0 ? fcntl(gVideo.palette, F_DUPFD, high) : -1;
+    const int input = fcntl(ends[0], F_DUPFD_CLOEXEC, high);
+    const int output =
+        out >= 0 ? fcntl(out, F_DUPFD_CLOEXEC, high) : open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const int messages = fcntl(gVideo.messages, F_DUPFD_CLOEXEC, high);
+    const int file = fcntl(gVideo.file, F_DUPFD_CLOEXEC, high);
+    const int palette =
+        gVideo.palette >= 0 && out < 0 ? fcntl(gVideo.palette, F_DUPFD_CLOEXEC, high) : -1;
     handDown(input, STDIN_FILENO);
     handDown(output, STDOUT_FILENO);
     handDown(messages, STDERR_FILENO);
