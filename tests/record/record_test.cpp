@@ -305,6 +305,11 @@ TEST_F(Recorder, TheMatchKeepsItsPaceAtAnyFrameRate) {
     EXPECT_EQ(probed.back().frames, framesSaid(err)) << err;
     EXPECT_NEAR(probed.back().seconds, probed.back().frames * film.frameSeconds, 0.011)
         << film.file;
+    if (film.fps.empty()) continue;
+    // ffmpeg wrote the mp4 through a descriptor, and could still move its
+    // index to the front, where players want it.
+    const std::string bytes = xtest::readFile(film.file);
+    EXPECT_LT(bytes.find("moov"), bytes.find("mdat")) << film.file;
   }
   EXPECT_NEAR(probed[0].seconds, probed[1].seconds, 1.0 / 30);
   EXPECT_NEAR(probed[2].seconds, probed[1].seconds, 1.0 / 20);
