@@ -21,27 +21,40 @@
 #include "match/match_control.h"
 #include "match/match_timeline.h"
 #include "platform/offscreen.h"
+#include "render/gl_setup.h"
+#include "render/glf_font.h"
 #include "state/game_state.h"
 #include "state/random.h"
 
 namespace {
 
 constexpr const char* kProgram = "velmora-record";
-constexpr int kInterruptedStatus = 130;
 
-volatile std::sig_atomic_t gInterrupted = 0;
+volatile std::sig_atomic_t gEndingSignal = 0;
 
-void noteInterrupt(int) { gInterrupted = 1; }
+void noteEnding(int signal) { gEndingSignal = signal; }
 
-bool interrupted() { return gInterrupted != 0; }
+bool interrupted() { return gEndingSignal != 0; }
 
-// Without SA_RESTART, so that a frame stuck on a full pipe gives way.
-void catchInterrupts() {
+// An internal check's abort: ffmpeg and any hidden file go, then the abort
+// goes on as it would have.
+void endAborted(int signal) {
+  app::abandonVideoFileFromHandler();
+  std::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+// Without SA_RESTART, so that a frame stuck on a full pipe, or the wait for
+// ffmpeg to finish, gives way. A write to an ffmpeg that has died raises no
+// SIGPIPE here (video_file.cpp): it fails, and says why.
+void catchEndings() {
   struct sigaction action {};
-  action.sa_handler = noteInterrupt;
+  action.sa_handler = noteEnding;
   sigemptyset(&action.sa_mask);
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
-  std::signal(SIGPIPE, SIG_IGN);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+    sigaction(signal, &action, nullptr);
+  }
+  std::signal(SIGABRT, endAborted);
 }
 
 // The pictures and the font: --data-dir, or the installed game's data folder
@@ -60,9 +73,22 @@ std::string dataFolder(const app::RecordOptions& o) {
   return folder;
 }
 
-int fail(const std::string& why) {
+int fail(const std::string& why, int status = 1) {
+  app::endProgressLine();
   std::fprintf(stderr, "%s: %s\n", kProgram, why.c_str());
-  return 1;
+  return status;
+}
+
+// The font the overlay writes with, read as the game will read it: the game
+// goes on without text, but a film without it is not the game's.
+bool fontReadable(std::string* why) {
+  render::GlfFont font;
+  render::GlfTexels texels;
+  const char* reason = nullptr;
+  if (render::readGlfFile(render::kFontFile, &font, &texels, &reason)) return true;
+  *why = std::string("cannot use ") + render::kFontFile + ": " +
+         (reason != nullptr ? reason : "cannot be read");
+  return false;
 }
 
 // The match the options name, set up as Enter on the entry screen sets it
@@ -90,18 +116,25 @@ int main(int argc, char** argv) {
     return fail(std::string("the ffmpeg program is needed for ") +
                 app::extensionOf(options.format) + " (Debian package ffmpeg)");
   }
-  catchInterrupts();
+  catchEndings();
   std::atexit(app::abandonVideoFile);
+  if (!app::makeAbsolute(options.output)) {
+    return fail("cannot tell where " + options.output +
+                " is: the working folder: " + std::strerror(errno));
+  }
+  std::string target;
+  std::string why;
+  if (!app::followLinks(options.output, &target, &why)) return fail(why);
   const std::string data = dataFolder(options);
-  if (!app::makeAbsolute(options.output) || chdir(data.c_str()) != 0) {
+  if (chdir(data.c_str()) != 0) {
     return fail("cannot use the data folder " + app::quotedArgument(data.c_str()) + ": " +
                 std::strerror(errno));
   }
 
-  std::string why;
   if (!platform::openOffscreen(options.width, options.height, &why)) {
     return fail("no OpenGL without a display: " + why);
   }
+  if (!fontReadable(&why)) return fail(why);
   app::createCamera();
   app::setUpRendering();
   app::loadPictures();
@@ -109,28 +142,37 @@ int main(int argc, char** argv) {
   const std::string name = game::formatMatchName(game::currentMatchSetUp().name);
   const long long last = game::lastTurnToSeek();
   if (options.fromTurn > last) {
-    std::fprintf(stderr, "%s: --from-turn %lld: the match %s ends at turn %lld\n", kProgram,
-                 options.fromTurn, name.c_str(), last);
-    return 2;
+    return fail("--from-turn " + std::to_string(options.fromTurn) + ": the match " + name +
+                    " ends at turn " + std::to_string(last),
+                2);
   }
   const long long lastTurn = options.toTurn < 0 || options.toTurn > last ? last : options.toTurn;
+  game::seekToTurn(options.fromTurn);
+  const app::FilmSpan span = app::spanOf(options, lastTurn);
+  if (options.format != app::RecordFormat::kPng && app::spanIsEmpty(span)) {
+    return fail("nothing to film: turn " + std::to_string(span.firstTurn) +
+                    " to itself with no pause; " + options.output + " is not written",
+                2);
+  }
   std::printf("%s\n", name.c_str());
   std::fflush(stdout);
 
   camera::onWindowReshape(options.width, options.height);
   game::setViewPreset(options.view);
   game::seekToTurn(options.fromTurn);
-  if (!app::openVideoFile(options, &why)) return fail(why);
-  const app::RecordingResult recorded = app::recordMatch(options, lastTurn, interrupted);
-  // An interrupt may also have cut a write to ffmpeg short, failing it.
-  if (recorded.interrupted || interrupted()) {
-    app::abandonVideoFile();
-    std::fprintf(stderr, "%s: interrupted; %s is not written\n", kProgram, options.output.c_str());
-    return kInterruptedStatus;
+  if (!app::openVideoFile(options, target, &why)) return fail(why);
+  app::RecordingResult recorded = app::recordMatch(options, span, interrupted);
+  if (recorded.done && !app::finishVideoFile(interrupted, &recorded.why)) {
+    recorded.done = false;
   }
-  if (!recorded.done || !app::finishVideoFile(&why)) {
+  // An interrupt may also have cut a write to ffmpeg short, failing it.
+  if (!recorded.done && interrupted()) {
     app::abandonVideoFile();
-    return fail((recorded.done ? why : recorded.why) + "; " + options.output + " is not written");
+    return fail("interrupted; " + options.output + " is not written", 128 + gEndingSignal);
+  }
+  if (!recorded.done) {
+    app::abandonVideoFile();
+    return fail(recorded.why + "; " + options.output + " is not written");
   }
   platform::closeOffscreen();
   if (!options.quiet) {

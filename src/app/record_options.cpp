@@ -2,6 +2,7 @@
 #include "app/record_options.h"
 
 #include <cstring>
+#include <string>
 
 #include "app/command_line.h"
 #include "match/match_timeline.h"
@@ -23,7 +24,8 @@ const char* const kRecordUsage =
     "                   (key 4), circling the board once a minute (default top)\n"
     "  --size WxH       the picture's size, even numbers from 64x48 to 3840x2160 (default\n"
     "                   1024x768); the game's 4:3 picture is scaled into it between bars\n"
-    "  --fps F          video frames a second, one game frame each: 1..120 (default 60)\n"
+    "  --fps F          video frames a second, 1..120 (GIF 1..50); the match plays at its\n"
+    "                   own pace, 60 game frames a second, whatever F (default 60, GIF 20)\n"
     "  --from-turn A    start at the end of turn A (default 0: the match as set up)\n"
     "  --to-turn B      end at the end of turn B (default: the match's end)\n"
     "  --pause SECONDS  the hold on the prompt between turns, 0..60 (default 1)\n"
@@ -99,17 +101,43 @@ bool readSeconds(const char* text, int* ms) {
   return true;
 }
 
-constexpr RecordFormat kFormats[] = {RecordFormat::kMp4, RecordFormat::kWebm, RecordFormat::kGif,
-                                     RecordFormat::kPng};
+// mp4: H.264 in yuv420p, the index first, as browsers and phones want it.
+constexpr const char* kMp4Encoder[] = {"-vf",       "vflip",      "-c:v", "libx264",  "-preset",
+                                       "veryfast",  "-crf",       "20",   "-pix_fmt", "yuv420p",
+                                       "-movflags", "+faststart", "-f",   "mp4",      nullptr};
+// webm: VP9.
+constexpr const char* kWebmEncoder[] = {"-vf",       "vflip", "-c:v",    "libvpx-vp9", "-crf",
+                                        "33",        "-b:v",  "0",       "-deadline",  "realtime",
+                                        "-cpu-used", "8",     "-row-mt", "1",          "-pix_fmt",
+                                        "yuv420p",   "-f",    "webm",    nullptr};
+// GIF: at most 640 pixels wide, through the palette made beforehand, the
+// second input (video_file.cpp); dithered in a fixed pattern, which keeps
+// still parts still, and only the rectangle that changed re-dithered. The
+// colours are cut to 16 bits first: the palette filter remembers the entry
+// it chose for each colour it meets, and over a long match the full 24
+// bits fill its memory by hundreds of megabytes, and slow it down.
+constexpr const char* kGifEncoder[] = {
+    "-lavfi",
+    "[0:v]vflip,scale='min(640,iw)':-2:flags=lanczos,format=rgb565le[v];"
+    "[v][1:v]paletteuse=dither=bayer:bayer_scale=5:diff_mode=rectangle",
+    "-f", "gif", nullptr};
+
+constexpr FormatTraits kFormats[] = {
+    {RecordFormat::kMp4, ".mp4", 60, 120, kMp4Encoder},
+    {RecordFormat::kWebm, ".webm", 60, 120, kWebmEncoder},
+    // A GIF's delays are whole hundredths of a second, and players stretch
+    // any under two.
+    {RecordFormat::kGif, ".gif", 20, 50, kGifEncoder},
+    {RecordFormat::kPng, ".png", 60, 120, nullptr},
+};
 
 bool readOutput(const char* text, RecordOptions& o) {
   const std::size_t length = std::strlen(text);
-  for (RecordFormat format : kFormats) {
-    const char* extension = extensionOf(format);
-    const std::size_t n = std::strlen(extension);
-    if (length > n && text[0] != '-' && std::strcmp(text + length - n, extension) == 0) {
+  for (const FormatTraits& format : kFormats) {
+    const std::size_t n = std::strlen(format.extension);
+    if (length > n && text[0] != '-' && std::strcmp(text + length - n, format.extension) == 0) {
       o.output = text;
-      o.format = format;
+      o.format = format.format;
       return true;
     }
   }
@@ -176,10 +204,14 @@ bool refuse(std::FILE* err, const char* what) {
 
 }  // namespace
 
-const char* extensionOf(RecordFormat format) {
-  constexpr const char* kExtensions[] = {".mp4", ".webm", ".gif", ".png"};  // by RecordFormat
-  return kExtensions[static_cast<int>(format)];
+const FormatTraits& traitsOf(RecordFormat format) {
+  for (const FormatTraits& traits : kFormats) {
+    if (traits.format == format) return traits;
+  }
+  return kFormats[0];
 }
+
+const char* extensionOf(RecordFormat format) { return traitsOf(format).extension; }
 
 bool parseRecordOptions(int argc, const char* const* argv, RecordOptions& options, std::FILE* err) {
   RecordCommandLine line;
@@ -191,6 +223,14 @@ bool parseRecordOptions(int argc, const char* const* argv, RecordOptions& option
   if (options.output.empty()) return refuse(err, "-o FILE is needed");
   if (options.toTurn >= 0 && options.toTurn < options.fromTurn) {
     return refuse(err, "--to-turn comes before --from-turn");
+  }
+  const FormatTraits& format = traitsOf(options.format);
+  if (options.fps == 0) options.fps = format.defaultFps;
+  if (options.fps > format.highestFps) {
+    const std::string why = std::string("--fps ") + std::to_string(options.fps) + ": a " +
+                            (format.extension + 1) + " takes at most " +
+                            std::to_string(format.highestFps) + " frames a second";
+    return refuse(err, why.c_str());
   }
   return true;
 }

@@ -14,7 +14,18 @@ namespace app {
 // What the file's name asks for, by its extension.
 enum class RecordFormat { kMp4, kWebm, kGif, kPng };
 
-// ".mp4", ".webm", ".gif" or ".png".
+// What each format is: its file name's ending, its frame rate when --fps
+// is not given and the highest it takes, and what ffmpeg is told after the
+// frames' description to encode it (none for a PNG, which is written here).
+struct FormatTraits {
+  RecordFormat format;
+  const char* extension;  // ".mp4", ".webm", ".gif" or ".png"
+  int defaultFps;
+  int highestFps;
+  const char* const* encoder;  // null-ended; the output's name follows
+};
+
+const FormatTraits& traitsOf(RecordFormat format);
 const char* extensionOf(RecordFormat format);
 
 struct RecordOptions {
@@ -27,7 +38,7 @@ struct RecordOptions {
   game::ViewMode view = game::TopView;
   int width = 1024;
   int height = 768;
-  int fps = 60;
+  int fps = 0;  // 0: the format's own rate
   long long fromTurn = 0;
   long long toTurn = -1;  // -1: to the match's end
   int pauseMs = 1000;     // the hold between turns

@@ -1,38 +1,66 @@
-// The temporary file is "<folder>/.<name>.XXXXXX", made by mkstemp in the
-// folder of the file asked for, so that the rename at the end stays within
-// one file system and is whole or nothing. ffmpeg runs in a process group of
-// its own: an interrupt from the terminal reaches velmora-record alone,
-// which then stops ffmpeg and removes what it wrote.
+// The output is opened with O_TMPFILE in the folder of the file asked for,
+// so that it has no name until it is whole, and the rename at the end stays
+// within one file system and is whole or nothing. ffmpeg has it as
+// descriptor 3 and writes /proc/self/fd/3, a file it can seek in as mp4's
+// index wants; its messages go to a file in memory (memfd), read back to
+// say why it failed. ffmpeg runs in a process group of its own, so that an
+// interrupt from the terminal reaches velmora-record alone, which then
+// stops it, and it is killed with velmora-record should that die first.
 #include "app/video_file.h"
 
 #include <fcntl.h>
 #include <png.h>
 #include <signal.h>
+#include <sys/mman.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
 
+#include "app/command_line.h"
+
 namespace app {
 
 namespace {
 
+// The descriptors ffmpeg finds its output and a GIF's palette on.
+constexpr int kOutputFd = 3;
+constexpr int kPaletteFd = 4;
+constexpr int kLinkHops = 40;  // as the kernel allows
+
 struct VideoFile {
   RecordOptions options;
-  std::string temporary;  // empty once renamed or removed
+  std::string target;  // the file asked for, its links followed
+  std::string folder;
+  int file = -1;  // the output: with no name, or the hidden one
+  bool unnamed = false;
   pid_t encoder = -1;
   int pipe = -1;
-  std::string encoderLog;  // where ffmpeg's complaints go
+  int messages = -1;  // ffmpeg's stderr, in memory
+  int palette = -1;   // a GIF's palette, a PNG in memory
   std::vector<std::uint8_t> rows;
   long long bytes = 0;
 };
 
 VideoFile gVideo;
+
+// What a signal handler needs, in plain memory: the hidden name while there
+// is one (empty otherwise), and ffmpeg while it runs.
+char gHiddenName[PATH_MAX + 1] = "";
+// ffmpeg, as haveEncoder found it on PATH from the folder the recorder was
+// started in, which is not the one it works in.
+std::string gEncoderPath;
+volatile pid_t gEncoder = -1;
+
+const int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE};
 
 std::string folderOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -40,125 +68,197 @@ std::string folderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-std::string nameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 std::string errorText(int error) { return std::strerror(error); }
 
-// The encoder's settings for each video format. The GIF is made at 20
-// frames a second and at most 640 pixels wide, with a palette made for the
-// whole video, to stay small enough to show in a README.
-std::vector<std::string> encoderArguments(const RecordOptions& o, const std::string& file) {
-  std::vector<std::string> a = {"ffmpeg",
-                                "-hide_banner",
-                                "-loglevel",
-                                "error",
-                                "-y",
-                                "-f",
-                                "rawvideo",
-                                "-pix_fmt",
-                                "rgb0",
-                                "-s",
-                                std::to_string(o.width) + "x" + std::to_string(o.height),
-                                "-framerate",
-                                std::to_string(o.fps),
-                                "-i",
-                                "pipe:0"};
-  const std::vector<std::string> tail[] = {
-      // mp4: H.264 in yuv420p, the index first, as browsers and phones want it.
-      {"-vf", "vflip", "-c:v", "libx264", "-preset", "veryfast", "-crf", "20", "-pix_fmt",
-       "yuv420p", "-movflags", "+faststart", "-f", "mp4"},
-      // webm: VP9.
-      {"-vf", "vflip", "-c:v", "libvpx-vp9", "-crf", "33", "-b:v", "0", "-deadline", "realtime",
-       "-cpu-used", "8", "-row-mt", "1", "-pix_fmt", "yuv420p", "-f", "webm"},
-      {"-vf",
-       "vflip,fps=20,scale='min(640,iw)':-2:flags=lanczos,split[a][b];[a]palettegen=stats_mode="
-       "diff[p];[b][p]paletteuse=dither=bayer:bayer_scale=5:diff_mode=rectangle",
-       "-f", "gif"},
-  };
-  const std::vector<std::string>& chosen = tail[static_cast<int>(o.format)];
-  a.insert(a.end(), chosen.begin(), chosen.end());
-  a.push_back(file);
+void setHiddenName(const std::string& name) {
+  const std::size_t n = std::min(name.size(), sizeof gHiddenName - 1);
+  std::memcpy(gHiddenName, name.data(), n);
+  gHiddenName[n] = '\0';
+}
+
+// The frames' description, common to every ffmpeg run.
+std::vector<std::string> encoderInput(const RecordOptions& o) {
+  return {"ffmpeg",
+          "-hide_banner",
+          "-loglevel",
+          "error",
+          "-y",
+          "-f",
+          "rawvideo",
+          "-pix_fmt",
+          "rgb0",
+          "-s",
+          std::to_string(o.width) + "x" + std::to_string(o.height),
+          "-framerate",
+          std::to_string(o.fps),
+          "-i",
+          "pipe:0"};
+}
+
+// A GIF's palette, made from the frames written before the GIF's own, to a
+// PNG on ffmpeg's stdout: the colours of the first frame and of what changes
+// from one to the next, as the GIF will be scaled.
+std::vector<std::string> paletteArguments(const RecordOptions& o) {
+  std::vector<std::string> a = encoderInput(o);
+  const std::vector<std::string> tail = {
+      "-vf",   "vflip,scale='min(640,iw)':-2:flags=lanczos,palettegen=stats_mode=diff",
+      "-f",    "image2pipe",
+      "-c:v",  "png",
+      "pipe:1"};
+  a.insert(a.end(), tail.begin(), tail.end());
   return a;
 }
 
-bool startEncoder(std::string* why) {
-  char log[] = "/tmp/velmora-record-ffmpeg.XXXXXX";
-  const int logFd = mkstemp(log);
-  if (logFd < 0) {
-    *why = "cannot make a file for ffmpeg's messages: " + errorText(errno);
-    return false;
+std::vector<std::string> videoArguments(const RecordOptions& o) {
+  std::vector<std::string> a = encoderInput(o);
+  if (o.format == RecordFormat::kGif) {
+    const std::vector<std::string> palette = {"-f", "png_pipe", "-i",
+                                              "/proc/self/fd/" + std::to_string(kPaletteFd)};
+    a.insert(a.end(), palette.begin(), palette.end());
   }
-  gVideo.encoderLog = log;
+  for (const char* const* arg = traitsOf(o.format).encoder; *arg != nullptr; ++arg) {
+    a.push_back(*arg);
+  }
+  a.push_back("/proc/self/fd/" + std::to_string(kOutputFd));
+  return a;
+}
+
+// In the child: `from` onto `to`, inherited through exec; the sources were
+// first copied above every target, closed on exec, so that none is
+// overwritten before use and none but the targets reaches ffmpeg.
+void handDown(int from, int to) {
+  if (from < 0) return;
+  dup2(from, to);
+}
+
+// Starts ffmpeg with `args`, its stdout on `out` (or /dev/null).
+bool startEncoder(const std::vector<std::string>& args, int out, std::string* why) {
   int ends[2];
-  if (::pipe2(ends, O_CLOEXEC) != 0) {
+  if (ftruncate(gVideo.messages, 0) != 0 || lseek(gVideo.messages, 0, SEEK_SET) != 0 ||
+      ::pipe2(ends, O_CLOEXEC) != 0) {
     *why = "cannot make a pipe to ffmpeg: " + errorText(errno);
-    close(logFd);
     return false;
   }
   // A frame is megabytes: a pipe of the largest size an unprivileged
   // process may ask for hands it over in far fewer turns than the default.
   fcntl(ends[1], F_SETPIPE_SZ, 1 << 20);
-  const std::vector<std::string> args = encoderArguments(gVideo.options, gVideo.temporary);
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+  const pid_t parent = getpid();
   const pid_t child = fork();
   if (child == 0) {
     setpgid(0, 0);
-    dup2(ends[0], STDIN_FILENO);
-    const int null = open("/dev/null", O_WRONLY);
-    dup2(null, STDOUT_FILENO);
-    dup2(logFd, STDERR_FILENO);
-    execvp("ffmpeg", argv.data());
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(127);
+    const int high = 10;
+    const int input = fcntl(ends[0], F_DUPFD_CLOEXEC, high);
+    const int output =
+        out >= 0 ? fcntl(out, F_DUPFD_CLOEXEC, high) : open("/dev/null", O_WRONLY | O_CLOEXEC);
+    const int messages = fcntl(gVideo.messages, F_DUPFD_CLOEXEC, high);
+    const int file = fcntl(gVideo.file, F_DUPFD_CLOEXEC, high);
+    const int palette =
+        gVideo.palette >= 0 && out < 0 ? fcntl(gVideo.palette, F_DUPFD_CLOEXEC, high) : -1;
+    handDown(input, STDIN_FILENO);
+    handDown(output, STDOUT_FILENO);
+    handDown(messages, STDERR_FILENO);
+    handDown(file, kOutputFd);
+    handDown(palette, kPaletteFd);
+    execv(gEncoderPath.c_str(), argv.data());
+    const std::string failed = "cannot run " + gEncoderPath + ": " + errorText(errno) + "\n";
+    if (write(STDERR_FILENO, failed.data(), failed.size()) < 0) _exit(126);
     _exit(127);
   }
   close(ends[0]);
-  close(logFd);
   if (child < 0) {
     *why = "cannot start ffmpeg: " + errorText(errno);
     close(ends[1]);
     return false;
   }
   gVideo.encoder = child;
+  gEncoder = child;
   gVideo.pipe = ends[1];
   return true;
 }
 
 // The last line ffmpeg wrote, to say why it failed.
 std::string encoderComplaint() {
-  std::FILE* file = std::fopen(gVideo.encoderLog.c_str(), "r");
-  std::string last;
-  if (file != nullptr) {
-    char line[512];
-    while (std::fgets(line, sizeof line, file) != nullptr) {
-      if (line[0] != '\n') last = line;
-    }
-    std::fclose(file);
+  std::string text;
+  char block[4096];
+  off_t at = 0;
+  for (ssize_t n; (n = pread(gVideo.messages, block, sizeof block, at)) > 0; at += n) {
+    text.append(block, static_cast<std::size_t>(n));
   }
-  while (!last.empty() && (last.back() == '\n' || last.back() == '\r')) last.pop_back();
+  std::string last;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    while (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) last = line;
+    start = end + 1;
+  }
   return last.empty() ? "it said nothing" : last;
 }
 
-// 0 when ffmpeg ended well.
-int waitForEncoder() {
-  int status = 0;
-  while (waitpid(gVideo.encoder, &status, 0) < 0 && errno == EINTR) {
+void stopEncoder() {
+  if (gVideo.encoder <= 0) return;
+  kill(gVideo.encoder, SIGKILL);
+  while (waitpid(gVideo.encoder, nullptr, 0) < 0 && errno == EINTR) {
   }
   gVideo.encoder = -1;
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  gEncoder = -1;
 }
 
-bool writeAll(int fd, const std::uint8_t* bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t written = write(fd, bytes, size);
-    if (written < 0) return false;
-    bytes += written;
-    size -= static_cast<std::size_t>(written);
+// Closes ffmpeg's input and waits for it to end: true when it ended well.
+// An interrupt meanwhile stops it.
+bool endEncoder(bool (*interrupted)(), std::string* why) {
+  close(gVideo.pipe);
+  gVideo.pipe = -1;
+  int status = 0;
+  while (waitpid(gVideo.encoder, &status, 0) < 0) {
+    if (errno != EINTR) break;
+    if (interrupted()) {
+      stopEncoder();
+      *why = "interrupted";
+      return false;
+    }
   }
-  return true;
+  gVideo.encoder = -1;
+  gEncoder = -1;
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  *why = "ffmpeg failed (status " + std::to_string(code) + "): " + encoderComplaint();
+  return false;
+}
+
+// With SIGPIPE held back: a write to an ffmpeg that has died fails with
+// EPIPE, and the signal it raised is taken off, so that it is not taken for
+// an ending from outside.
+bool writeAll(int fd, const std::uint8_t* bytes, std::size_t size) {
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &pipeSignal, &before);
+  bool ok = true;
+  while (ok && size > 0) {
+    const ssize_t written = write(fd, bytes, size);
+    ok = written >= 0;
+    if (ok) {
+      bytes += written;
+      size -= static_cast<std::size_t>(written);
+    }
+  }
+  const int error = errno;
+  if (!ok && error == EPIPE) {
+    const timespec now{};
+    sigtimedwait(&pipeSignal, nullptr, &now);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  errno = error;
+  return ok;
 }
 
 // The picture as an RGB PNG, the rows turned top first; libpng's defaults
@@ -176,17 +276,74 @@ bool writePng(const std::uint8_t* rgba, std::string* why) {
       to[3 * x + 2] = from[4 * x + 2];
     }
   }
+  const int fd = dup(gVideo.file);
+  std::FILE* out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
+  if (out == nullptr) {
+    if (fd >= 0) close(fd);
+    *why = "cannot write the picture: " + errorText(errno);
+    return false;
+  }
   png_image png{};
   png.version = PNG_IMAGE_VERSION;
   png.width = static_cast<png_uint_32>(w);
   png.height = static_cast<png_uint_32>(h);
   png.format = PNG_FORMAT_RGB;
-  const int written =
-      png_image_write_to_file(&png, gVideo.temporary.c_str(), 0, rgb.data(), 0, nullptr);
-  const std::string complaint = png.message;
+  int written = png_image_write_to_stdio(&png, out, 0, rgb.data(), 0, nullptr);
+  std::string complaint = png.message;
   png_image_free(&png);
+  if (std::fclose(out) != 0 && written != 0) {
+    written = 0;
+    complaint = errorText(errno);
+  }
   if (written == 0) *why = "cannot write the picture: " + complaint;
   return written != 0;
+}
+
+// A name no file has beside the target, for the moment between the link
+// and the rename.
+std::string freshHiddenName(int attempt) {
+  return gVideo.folder + "/.velmora-record-" + std::to_string(getpid()) + "-" +
+         std::to_string(attempt);
+}
+
+// Gives the unnamed file a hidden name in its folder.
+bool linkHidden(std::string* why) {
+  const std::string self = "/proc/self/fd/" + std::to_string(gVideo.file);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::string name = freshHiddenName(attempt);
+    setHiddenName(name);
+    int linked = linkat(AT_FDCWD, self.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW);
+    if (linked != 0 && errno == ENOENT) {  // no /proc
+      linked = linkat(gVideo.file, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH);
+    }
+    if (linked == 0) return true;
+    gHiddenName[0] = '\0';
+    if (errno != EEXIST) break;
+  }
+  *why = "cannot complete " + gVideo.options.output + ": " + errorText(errno);
+  return false;
+}
+
+// The file's mode: the old file's, if there is one, or a new file's.
+void giveMode() {
+  struct stat old {};
+  if (stat(gVideo.target.c_str(), &old) == 0) {
+    fchmod(gVideo.file, old.st_mode & 07777);
+    if (fchown(gVideo.file, old.st_uid, old.st_gid) != 0) {
+      // Not the old owner's to give: the file is the user's own then.
+    }
+    return;
+  }
+  const mode_t mask = umask(0);
+  umask(mask);
+  fchmod(gVideo.file, 0666 & ~mask);
+}
+
+sigset_t endingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kEndingSignals) sigaddset(&set, signal);
+  return set;
 }
 
 }  // namespace
@@ -198,31 +355,73 @@ bool haveEncoder(RecordFormat format) {
   std::size_t start = 0;
   while (start <= folders.size()) {
     const std::size_t end = std::min(folders.find(':', start), folders.size());
-    const std::string candidate = folders.substr(start, end - start) + "/ffmpeg";
-    if (access(candidate.c_str(), X_OK) == 0) return true;
+    std::string folder = folders.substr(start, end - start);
+    if (folder.empty()) folder = ".";
+    std::string candidate = folder + "/ffmpeg";
+    if (access(candidate.c_str(), X_OK) == 0 && makeAbsolute(candidate)) {
+      gEncoderPath = candidate;
+      return true;
+    }
     start = end + 1;
   }
   return false;
 }
 
-bool openVideoFile(const RecordOptions& options, std::string* why) {
+bool followLinks(const std::string& path, std::string* file, std::string* why) {
+  std::string at = path;
+  for (int hop = 0; hop < kLinkHops; ++hop) {
+    struct stat link {};
+    if (lstat(at.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) {
+      *file = at;
+      return true;
+    }
+    std::vector<char> to(static_cast<std::size_t>(PATH_MAX) + 1);
+    const ssize_t n = readlink(at.c_str(), to.data(), to.size() - 1);
+    if (n < 0) break;
+    const std::string next(to.data(), static_cast<std::size_t>(n));
+    at = next[0] == '/' ? next : folderOf(at) + "/" + next;
+  }
+  *why = "cannot follow the links of " + path + ": " + errorText(errno != 0 ? errno : ELOOP);
+  return false;
+}
+
+bool openVideoFile(const RecordOptions& options, const std::string& file, std::string* why) {
+  abandonVideoFile();
   gVideo = VideoFile{};
   gVideo.options = options;
+  gVideo.target = file;
+  gVideo.folder = folderOf(file);
   struct stat target {};
-  if (stat(options.output.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
+  if (stat(file.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
     *why = options.output + " is a folder";
     return false;
   }
-  std::string pattern = folderOf(options.output) + "/." + nameOf(options.output) + ".XXXXXX";
-  const int fd = mkstemp(&pattern[0]);
-  if (fd < 0) {
-    *why = "cannot write in " + folderOf(options.output) + ": " + errorText(errno);
+  gVideo.file = open(gVideo.folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
+  gVideo.unnamed = gVideo.file >= 0;
+  if (gVideo.file < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
+    std::string pattern = gVideo.folder + "/.velmora-record-XXXXXX";
+    gVideo.file = mkostemp(&pattern[0], O_CLOEXEC);
+    if (gVideo.file >= 0) setHiddenName(pattern);
+  }
+  if (gVideo.file < 0) {
+    *why = "cannot write in " + gVideo.folder + ": " + errorText(errno);
     return false;
   }
-  close(fd);
-  gVideo.temporary = pattern;
   if (options.format == RecordFormat::kPng) return true;
-  return startEncoder(why);
+  gVideo.messages = memfd_create("ffmpeg messages", MFD_CLOEXEC);
+  if (gVideo.messages < 0) {
+    *why = "cannot keep ffmpeg's messages: " + errorText(errno);
+    return false;
+  }
+  if (options.format == RecordFormat::kGif) {
+    gVideo.palette = memfd_create("palette", MFD_CLOEXEC);
+    if (gVideo.palette < 0) {
+      *why = "cannot keep the palette: " + errorText(errno);
+      return false;
+    }
+    return startEncoder(paletteArguments(options), gVideo.palette, why);
+  }
+  return startEncoder(videoArguments(options), -1, why);
 }
 
 bool writeVideoFrame(const std::uint8_t* rgba, std::string* why) {
@@ -235,32 +434,45 @@ bool writeVideoFrame(const std::uint8_t* rgba, std::string* why) {
   return false;
 }
 
-bool finishVideoFile(std::string* why) {
-  if (gVideo.options.format != RecordFormat::kPng) {
-    close(gVideo.pipe);
-    gVideo.pipe = -1;
-    const int status = waitForEncoder();
-    if (status != 0) {
-      *why = "ffmpeg failed (status " + std::to_string(status) + "): " + encoderComplaint();
-      abandonVideoFile();
-      return false;
-    }
+bool endPaletteFrames(bool (*interrupted)(), std::string* why) {
+  if (!endEncoder(interrupted, why)) return false;
+  struct stat palette {};
+  if (fstat(gVideo.palette, &palette) != 0 || palette.st_size == 0) {
+    *why = "ffmpeg made no palette: " + encoderComplaint();
+    return false;
   }
-  // mkstemp's file is the owner's alone; the finished one is as any other.
-  const mode_t mask = umask(0);
-  umask(mask);
+  return startEncoder(videoArguments(gVideo.options), -1, why);
+}
+
+bool finishVideoFile(bool (*interrupted)(), std::string* why) {
+  if (gVideo.options.format != RecordFormat::kPng && !endEncoder(interrupted, why)) {
+    abandonVideoFile();
+    return false;
+  }
+  giveMode();
   struct stat written {};
-  if (chmod(gVideo.temporary.c_str(), 0666 & ~mask) != 0 ||
-      stat(gVideo.temporary.c_str(), &written) != 0 ||
-      rename(gVideo.temporary.c_str(), gVideo.options.output.c_str()) != 0) {
+  if (fstat(gVideo.file, &written) != 0) {
     *why = "cannot complete " + gVideo.options.output + ": " + errorText(errno);
     abandonVideoFile();
     return false;
   }
-  gVideo.temporary.clear();
-  gVideo.bytes = static_cast<long long>(written.st_size);
-  abandonVideoFile();  // nothing left of it but ffmpeg's messages
-  return true;
+  // From the last look at the interrupts to the rename, the signals wait:
+  // one that comes meanwhile finds the file in place, as after the end.
+  const sigset_t signals = endingSignals();
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &signals, &before);
+  bool done = !interrupted();
+  if (!done) *why = "interrupted";
+  if (done && gVideo.unnamed) done = linkHidden(why);
+  if (done && rename(gHiddenName, gVideo.target.c_str()) != 0) {
+    *why = "cannot complete " + gVideo.options.output + ": " + errorText(errno);
+    done = false;
+  }
+  if (done) gHiddenName[0] = '\0';
+  abandonVideoFile();
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  gVideo.bytes = done ? static_cast<long long>(written.st_size) : 0;
+  return done;
 }
 
 long long videoFileBytes() { return gVideo.bytes; }
@@ -270,18 +482,21 @@ void abandonVideoFile() {
     close(gVideo.pipe);
     gVideo.pipe = -1;
   }
-  if (gVideo.encoder > 0) {
-    kill(gVideo.encoder, SIGKILL);
-    waitForEncoder();
+  stopEncoder();
+  if (gHiddenName[0] != '\0') {
+    unlink(gHiddenName);
+    gHiddenName[0] = '\0';
   }
-  if (!gVideo.temporary.empty()) {
-    unlink(gVideo.temporary.c_str());
-    gVideo.temporary.clear();
+  for (int* fd : {&gVideo.file, &gVideo.messages, &gVideo.palette}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
   }
-  if (!gVideo.encoderLog.empty()) {
-    unlink(gVideo.encoderLog.c_str());
-    gVideo.encoderLog.clear();
-  }
+}
+
+void abandonVideoFileFromHandler() {
+  const pid_t encoder = gEncoder;
+  if (encoder > 0) kill(encoder, SIGKILL);
+  if (gHiddenName[0] != '\0') unlink(gHiddenName);
 }
 
 }  // namespace app

@@ -42,12 +42,13 @@ void runFrameLogic() {
   board::releaseTrails();
 }
 
-void playTurn() {
+long long playTurn() {
   long long frames = 0;
   do {
     runFrameLogic();
     VELMORA_CHECK(++frames < kFrameLimitPerTurn, "a turn that never ends");
   } while (awaitingEnter() == 0);
+  return frames;
 }
 
 }  // namespace game

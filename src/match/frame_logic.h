@@ -20,7 +20,8 @@ void frameWinnerStep();
 void runFrameLogic();
 
 // Frames of runFrameLogic until the side to move has finished its turn and
-// Enter is awaited: a turn played with nothing drawn.
-void playTurn();
+// Enter is awaited: a turn played with nothing drawn. Returns the frames it
+// took.
+long long playTurn();
 
 }  // namespace game

@@ -28,6 +28,4 @@ const std::uint8_t* offscreenFrame();
 // Reads back the last frame drawn, which no swap has read; null if none.
 const std::uint8_t* finishOffscreenFrames();
 
-long long offscreenSwaps();
-
 }  // namespace platform

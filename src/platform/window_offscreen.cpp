@@ -1,7 +1,9 @@
 // The window system's offscreen side (state/window_system.h), for
 // velmora-record: the context and framebuffer of offscreen.h, a clock that
 // moves only as the caller and the frames' waits move it, swaps that read
-// the frame back, no pointer, and the picture boxes as lines on stderr.
+// the frame back, no pointer, and a picture that cannot be used the end of
+// the recording, said in one line on stderr: a film without it would not be
+// the game's.
 #define GL_GLEXT_PROTOTYPES 1
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
@@ -11,6 +13,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "platform/offscreen.h"
@@ -33,7 +37,6 @@ struct Offscreen {
   int width = 0;
   int height = 0;
   long long clockUs = 0;
-  long long swaps = 0;
   std::vector<std::uint8_t> frame;
   bool frameRead = false;  // the last swap read a frame back
 };
@@ -158,8 +161,6 @@ const std::uint8_t* finishOffscreenFrames() {
   return o.frame.data();
 }
 
-long long offscreenSwaps() { return gOffscreen.swaps; }
-
 }  // namespace platform
 
 namespace window_system {
@@ -179,7 +180,6 @@ void swapBuffers() {
   o.drawing = 1 - o.drawing;
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, o.framebuffers[o.drawing]);
   o.pending = true;
-  ++o.swaps;
 }
 
 void warpPointer(int, int) {}
@@ -188,13 +188,24 @@ void setCursor(Cursor) {}
 
 void requestRedisplay() {}
 
-void endForMissingFile(const char* title, const char* text) {
-  std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, title, text);
+void endForMissingFile(const char*, const char* text) {
+  const int error = errno;
+  std::fprintf(stderr, "%s: cannot read %s: %s\n", program_invocation_short_name, text,
+               std::strerror(error != 0 ? error : ENOENT));
   std::exit(1);
 }
 
-void tellOfUnusableFile(const char* title, const char* text) {
-  std::fprintf(stderr, "%s: %s: %s\n", program_invocation_short_name, title, text);
+// `text` is the reason, then the file's name on a line of its own.
+void tellOfUnusableFile(const char*, const char* text) {
+  const std::string said = text;
+  const std::size_t split = said.rfind('\n');
+  if (split == std::string::npos) {
+    std::fprintf(stderr, "%s: cannot use a picture: %s\n", program_invocation_short_name, text);
+  } else {
+    std::fprintf(stderr, "%s: cannot use %s: %s\n", program_invocation_short_name,
+                 said.substr(split + 1).c_str(), said.substr(0, split).c_str());
+  }
+  std::exit(1);
 }
 
 }  // namespace window_system

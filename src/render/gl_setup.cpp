@@ -15,8 +15,6 @@ namespace render {
 
 namespace {
 
-constexpr const char* kFontFile = "arial.glf";
-
 GLUquadric* gSharedQuadric = nullptr;
 GlfFont* gGameFont = nullptr;
 

@@ -9,6 +9,9 @@
 
 namespace render {
 
+// The font initRendering loads, in the working folder.
+constexpr const char* kFontFile = "arial.glf";
+
 // Once, after the game-mode window and the camera exist and before the
 // callbacks, textures and display lists: loads the font, makes the shared
 // quadric, looks straight down, sets the fixed OpenGL state and the lights,

@@ -32,7 +32,8 @@ void requestRedisplay();
 // box titled `title` naming the file in `text`, and the process ends.
 [[noreturn]] void endForMissingFile(const char* title, const char* text);
 
-// A picture cannot be decoded: the user is told, and the game goes on.
+// A picture cannot be decoded: the user is told, and the game goes on; a
+// recording, which would not be the game's without it, ends.
 void tellOfUnusableFile(const char* title, const char* text);
 
 }  // namespace window_system

@@ -1,8 +1,11 @@
 // velmora-record as a user runs it, with no X server: the pictures of a
 // named match show every living piece in its role's colour where the trace
-// puts it; the same command gives the same bytes; a recording that fails or
-// is interrupted leaves no file at the name asked for and the old one whole;
-// and a bad command line gets one line and status 2.
+// puts it; the same command gives the same bytes; the match keeps its pace
+// whatever the frame rate; a recording that fails, is refused, interrupted
+// at any moment or killed leaves no new file and the old one whole; the
+// file asked for keeps its link and its mode; and a bad command line gets
+// one line and status 2.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -51,6 +54,63 @@ int record(const std::vector<std::string>& args, std::string* err = nullptr,
   const int status = xtest::runProgram(argv, "", &out, &said, 120000);
   if (err != nullptr) *err = said;
   return status;
+}
+
+// The file names in `folder`, hidden ones too.
+std::vector<std::string> filesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A program on PATH written as a shell script.
+void writeScript(const std::string& path, const std::string& text) {
+  std::ofstream(path) << "#!/bin/sh\n" << text;
+  fs::permissions(path, fs::perms::owner_all);
+}
+
+// The frames and seconds ffprobe finds in a video.
+struct Probed {
+  long long frames = -1;
+  double seconds = -1;
+};
+
+Probed probe(const std::string& path) {
+  const std::string said = xtest::runOutput(
+      "ffprobe -v error -count_frames -show_entries stream=nb_read_frames:format=duration -of "
+      "default=noprint_wrappers=1 '" +
+          path + "'",
+      "");
+  Probed p;
+  for (const std::string& line : linesOf(said)) {
+    if (line.rfind("nb_read_frames=", 0) == 0) p.frames = std::atoll(line.c_str() + 15);
+    if (line.rfind("duration=", 0) == 0) p.seconds = std::atof(line.c_str() + 9);
+  }
+  return p;
+}
+
+// The frames the closing line counts: "velmora-record: F: 5.2 s, 312 frames, ...".
+long long framesSaid(const std::string& err) {
+  const std::size_t at = err.find(" s, ");
+  return at == std::string::npos ? -1 : std::atoll(err.c_str() + at + 4);
+}
+
+// Whether a process has ended (a zombie has).
+bool ended(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("State:", 0) == 0) return line.find('Z') != std::string::npos;
+  }
+  return true;
+}
+
+bool waitForFile(const std::string& path, int ms) {
+  for (int waited = 0; waited < ms; waited += 20) {
+    if (fs::exists(path)) return true;
+    xtest::pauseMs(20);
+  }
+  return false;
 }
 
 RgbImage readPng(const std::string& path) {
@@ -219,6 +279,254 @@ TEST_F(Recorder, AFailedRecordingLeavesNoFileBehind) {
   EXPECT_EQ(err, "velmora-record: cannot write in /nonexistent: No such file or directory\n");
 }
 
+// --fps changes how smooth the film is, not how fast the match plays: the
+// same turns last as long at 30 and 60 frames a second, and a GIF at its
+// own 20; the closing line counts the frames the file holds.
+TEST_F(Recorder, TheMatchKeepsItsPaceAtAnyFrameRate) {
+  const std::vector<std::string> span = {"--nodes", "120",     "--seed", "5",      "--to-turn",
+                                         "2",       "--pause", "0.5",    "--size", "160x120"};
+  struct Film {
+    std::string fps;
+    std::string file;
+    double frameSeconds;
+  };
+  const Film films[] = {{"30", dir_ + "/at30.mp4", 1.0 / 30},
+                        {"60", dir_ + "/at60.mp4", 1.0 / 60},
+                        {"", dir_ + "/own.gif", 1.0 / 20}};
+  std::vector<Probed> probed;
+  for (const Film& film : films) {
+    std::vector<std::string> args = span;
+    if (!film.fps.empty()) args.insert(args.end(), {"--fps", film.fps});
+    args.insert(args.end(), {"-o", film.file});
+    std::string err;
+    ASSERT_EQ(record(args, &err), 0) << err;
+    probed.push_back(probe(film.file));
+    EXPECT_GT(probed.back().frames, 20) << film.file;
+    EXPECT_EQ(probed.back().frames, framesSaid(err)) << err;
+    EXPECT_NEAR(probed.back().seconds, probed.back().frames * film.frameSeconds, 0.011)
+        << film.file;
+    if (film.fps.empty()) continue;
+    // ffmpeg wrote the mp4 through a descriptor, and could still move its
+    // index to the front, where players want it.
+    const std::string bytes = xtest::readFile(film.file);
+    EXPECT_LT(bytes.find("moov"), bytes.find("mdat")) << film.file;
+  }
+  EXPECT_NEAR(probed[0].seconds, probed[1].seconds, 1.0 / 30);
+  EXPECT_NEAR(probed[2].seconds, probed[1].seconds, 1.0 / 20);
+  EXPECT_NEAR(probed[1].frames, 2 * probed[0].frames, 1);
+
+  std::string err;
+  EXPECT_EQ(record({"--nodes", "120", "--seed", "5", "--fps", "60", "-o", dir_ + "/x.gif"}, &err),
+            2);
+  EXPECT_EQ(err, "velmora-record: --fps 60: a gif takes at most 50 frames a second; see --help\n");
+  EXPECT_EQ(files().size(), 3u);
+}
+
+// A span with nothing in it is refused before anything is written.
+TEST_F(Recorder, NothingToFilmIsRefusedAndTheFileLeftAlone) {
+  const std::string keep = dir_ + "/keep.mp4";
+  { std::ofstream(keep) << "mine"; }
+  const std::vector<std::vector<std::string>> empty = {
+      {"--from-turn", "5", "--to-turn", "5", "--pause", "0", "-o", keep},
+      {"--to-turn", "0", "--pause", "0", "-o", dir_ + "/new.gif"},
+  };
+  for (std::vector<std::string> args : empty) {
+    args.insert(args.begin(), {"--nodes", "120", "--seed", "5", "--size", "160x120"});
+    std::string err;
+    EXPECT_EQ(record(args, &err), 2) << args.back();
+    EXPECT_EQ(err.rfind("velmora-record: nothing to film: ", 0), 0u) << err;
+    EXPECT_EQ(linesOf(err).size(), 1u) << err;
+  }
+  EXPECT_EQ(files(), std::vector<std::string>{"keep.mp4"});
+  EXPECT_EQ(xtest::readFile(keep), "mine");
+}
+
+// A link given as the file stays a link, and the file it names gets the
+// picture; a private file stays private; a name as long as the file system
+// takes will do.
+TEST_F(Recorder, TheFileAskedForKeepsItsLinkAndMode) {
+  const std::vector<std::string> match = {"--nodes", "120", "--seed", "5", "--size", "160x120"};
+  auto film = [&](const std::string& file) {
+    std::vector<std::string> args = match;
+    args.insert(args.end(), {"-o", file});
+    std::string err;
+    EXPECT_EQ(record(args, &err), 0) << err;
+  };
+  const std::string real = dir_ + "/real.png";
+  { std::ofstream(real) << "old"; }
+  fs::create_symlink("real.png", dir_ + "/link.png");
+  film(dir_ + "/link.png");
+  EXPECT_TRUE(fs::is_symlink(dir_ + "/link.png"));
+  EXPECT_EQ(fs::read_symlink(dir_ + "/link.png"), "real.png");
+  EXPECT_EQ(xtest::readFile(real).substr(0, 4), "\x89PNG");
+
+  const std::string secret = dir_ + "/secret.png";
+  { std::ofstream(secret) << "old"; }
+  ASSERT_EQ(chmod(secret.c_str(), 0600), 0);
+  film(secret);
+  struct stat after {};
+  ASSERT_EQ(stat(secret.c_str(), &after), 0);
+  EXPECT_EQ(after.st_mode & 07777, 0600u);
+  EXPECT_EQ(xtest::readFile(secret).substr(0, 4), "\x89PNG");
+
+  const std::string longest = std::string(255 - 4, 'n') + ".png";
+  film(dir_ + "/" + longest);
+  EXPECT_EQ(files(), (std::vector<std::string>{"link.png", longest, "real.png", "secret.png"}));
+}
+
+// Signals at the end, while ffmpeg finishes, and in the middle, and kill -9:
+// each leaves the old file as it was, nothing beside it and no ffmpeg; a
+// signal ends the recorder with 128 and its number.
+TEST_F(Recorder, EveryEndingLeavesTheOldFileAndNothingNew) {
+  const std::string out = dir_ + "/out";
+  fs::create_directory(out);
+  const std::string target = out + "/match.mp4";
+  { std::ofstream(target) << "an older recording"; }
+  const std::string bin = dir_ + "/bin";
+  fs::create_directory(bin);
+  const std::string pidFile = dir_ + "/ffmpeg.pid";
+  const std::string finishing = dir_ + "/finishing";
+  auto start = [&](const std::vector<std::string>& span, const std::string& said) {
+    std::vector<std::string> argv = {
+        "env",     "-u",      "DISPLAY", "PATH=" + bin + ":/usr/bin:/bin",
+        kRecorder, "--nodes", "120",     "--seed",
+        "5",       "--size",  "160x120"};
+    argv.insert(argv.end(), span.begin(), span.end());
+    argv.insert(argv.end(), {"-o", target});
+    fs::remove(pidFile);
+    fs::remove(finishing);
+    return xtest::spawnProgram(argv, "", "", said);
+  };
+  auto encoderPid = [&] { return static_cast<pid_t>(std::atoi(xtest::readFile(pidFile).c_str())); };
+  auto leftAlone = [&](const std::string& when) {
+    EXPECT_EQ(filesIn(out), std::vector<std::string>{"match.mp4"}) << when;
+    EXPECT_EQ(xtest::readFile(target), "an older recording") << when;
+  };
+  const std::string said = dir_ + "/said";
+
+  // An ffmpeg that takes every frame, then is slow to finish.
+  writeScript(bin + "/ffmpeg", "echo $$ > " + pidFile + "\ncat >/dev/null\ntouch " + finishing +
+                                   "\nexec sleep 60\n");
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    const pid_t recorder = start({"--to-turn", "1", "--pause", "0"}, said);
+    ASSERT_GT(recorder, 0);
+    ASSERT_TRUE(waitForFile(finishing, 60000)) << signal;
+    kill(recorder, signal);
+    int status = 0;
+    ASSERT_TRUE(xtest::waitWithin(recorder, 10000, &status)) << signal;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << status;
+    const std::string err = xtest::readFile(said);
+    EXPECT_EQ(err, "velmora-record: interrupted; " + target + " is not written\n");
+    EXPECT_TRUE(ended(encoderPid())) << signal;
+    leftAlone("signal " + std::to_string(signal) + " while ffmpeg finishes");
+  }
+
+  // The real ffmpeg, stopped in the middle by Ctrl-\ and by kill -9.
+  writeScript(bin + "/ffmpeg",
+              "echo $$ > " + pidFile + "\nPATH=/usr/bin:/bin exec ffmpeg \"$@\"\n");
+  for (int signal : {SIGQUIT, SIGKILL}) {
+    const pid_t recorder = start({}, said);
+    ASSERT_GT(recorder, 0);
+    ASSERT_TRUE(waitForFile(pidFile, 60000));
+    xtest::pauseMs(500);
+    const pid_t encoder = encoderPid();
+    kill(recorder, signal);
+    int status = 0;
+    ASSERT_TRUE(xtest::waitWithin(recorder, 10000, &status)) << signal;
+    if (signal == SIGKILL) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << status;
+    }
+    for (int i = 0; i < 250 && !ended(encoder); ++i) xtest::pauseMs(20);
+    EXPECT_TRUE(ended(encoder)) << signal;
+    leftAlone("signal " + std::to_string(signal) + " in the middle");
+  }
+}
+
+// Where the file system has no unnamed files, the film is written under a
+// hidden name, which every signal a handler sees removes, an internal
+// check's abort included; a finished one takes the name and keeps the mode.
+TEST_F(Recorder, WithoutUnnamedFilesTheHiddenOneGoesOnEveryEnding) {
+  const std::string target = dir_ + "/match.mp4";
+  const std::string said = dir_ + "/../velmora-record-test-" + std::to_string(getpid()) + ".err";
+  auto run = [&](const std::vector<std::string>& span) {
+    std::vector<std::string> argv = {
+        "env",     "-u",      "DISPLAY", "LD_PRELOAD=" VELMORA_NO_UNNAMED_FILES,
+        kRecorder, "--nodes", "120",     "--seed",
+        "5",       "--size",  "160x120"};
+    argv.insert(argv.end(), span.begin(), span.end());
+    argv.insert(argv.end(), {"-o", target});
+    return xtest::spawnProgram(argv, "", "", said);
+  };
+  for (int signal : {SIGINT, SIGQUIT, SIGPIPE, SIGABRT}) {
+    { std::ofstream(target) << "an older recording"; }
+    const pid_t recorder = run({});
+    ASSERT_GT(recorder, 0);
+    for (int i = 0; i < 1500 && files().size() < 2; ++i) xtest::pauseMs(20);
+    ASSERT_EQ(files().size(), 2u) << "no hidden file to remove";
+    kill(recorder, signal);
+    int status = 0;
+    ASSERT_TRUE(xtest::waitWithin(recorder, 10000, &status)) << signal;
+    if (signal == SIGABRT) {
+      EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGABRT) << status;
+    } else {
+      EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 128 + signal) << status;
+    }
+    EXPECT_EQ(files(), std::vector<std::string>{"match.mp4"}) << signal;
+    EXPECT_EQ(xtest::readFile(target), "an older recording") << signal;
+  }
+  ASSERT_EQ(chmod(target.c_str(), 0640), 0);
+  const pid_t recorder = run({"--to-turn", "1"});
+  int status = 0;
+  ASSERT_TRUE(xtest::waitWithin(recorder, 60000, &status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << xtest::readFile(said);
+  unlink(said.c_str());
+  EXPECT_EQ(files(), std::vector<std::string>{"match.mp4"});
+  EXPECT_GT(probe(target).frames, 20);
+  struct stat written {};
+  ASSERT_EQ(stat(target.c_str(), &written), 0);
+  EXPECT_EQ(written.st_mode & 07777, 0640u);
+}
+
+// The game goes on without its font or with a picture it cannot read; a
+// film without them would not be the game's: one line names the file, and
+// nothing is written.
+TEST_F(Recorder, AFilmWithoutItsFontOrAPictureIsRefused) {
+  const fs::path build = fs::path(kRecorder).parent_path();
+  const std::string data = dir_ + "/data";
+  const std::string film = dir_ + "/film.png";
+  auto refused = [&](const std::string& file) {
+    std::string err;
+    EXPECT_EQ(record({"--nodes", "120", "--seed", "5", "--size", "160x120", "--data-dir", data,
+                      "-o", film},
+                     &err),
+              1)
+        << file;
+    EXPECT_EQ(linesOf(err).size(), 1u) << err;
+    EXPECT_NE(err.find(file), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(film)) << file;
+  };
+  auto copyData = [&] {
+    fs::remove_all(data);
+    fs::create_directories(data);
+    fs::copy(build / "Data", data + "/Data", fs::copy_options::recursive);
+    fs::copy(build / "arial.glf", data + "/arial.glf");
+  };
+  copyData();
+  fs::remove(data + "/arial.glf");
+  refused("arial.glf");
+  copyData();
+  { std::ofstream(data + "/arial.glf", std::ios::trunc) << "not a font"; }
+  refused("arial.glf");
+  copyData();
+  fs::remove(data + "/Data/medio.bmp");
+  refused("Data/medio.bmp");
+  copyData();
+  fs::resize_file(data + "/Data/marmol.bmp", 100);
+  refused("Data/marmol.bmp");
+}
+
 TEST_F(Recorder, BadCommandLinesGetOneLineAndTwo) {
   const std::vector<std::vector<std::string>> bad = {
       {"--match", "00000005P", "-o", "x.mp4"},  // no --nodes
@@ -247,6 +555,32 @@ TEST_F(Recorder, BadCommandLinesGetOneLineAndTwo) {
             1);
   EXPECT_EQ(err,
             "velmora-record: the ffmpeg program is needed for .webm (Debian package ffmpeg)\n");
+
+  // An empty entry of PATH is the working folder: its ffmpeg is the one run.
+  const std::string here = dir_ + "/here";
+  fs::create_directory(here);
+  writeScript(here + "/ffmpeg", "echo 'the ffmpeg of the working folder' >&2\nexit 1\n");
+  const std::string said = dir_ + "/said";
+  pid_t recorder = xtest::spawnProgram(
+      {"env", "-u", "DISPLAY", "PATH=/nonexistent::/nonexistent", kRecorder, "--nodes", "120",
+       "--seed", "1", "--size", "160x120", "--to-turn", "1", "-o", "x.webm"},
+      "", "", said, here);
+  int status = 0;
+  ASSERT_TRUE(xtest::waitWithin(recorder, 60000, &status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_NE(xtest::readFile(said).find("the ffmpeg of the working folder"), std::string::npos)
+      << xtest::readFile(said);
+
+  // A working folder gone: the message says it is that one.
+  recorder = xtest::spawnProgram({"sh", "-c",
+                                  "cd " + here + " && rm -r " + here + " && exec " + kRecorder +
+                                      " --nodes 120 --seed 1 -o x.png"},
+                                 "", "", said);
+  ASSERT_TRUE(xtest::waitWithin(recorder, 60000, &status));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1) << status;
+  EXPECT_EQ(xtest::readFile(said),
+            "velmora-record: cannot tell where x.png is: the working folder: No such file or "
+            "directory\n");
 }
 
 }  // namespace
