@@ -22,7 +22,8 @@ set(levels
     match 5
     frame 6
     input 7
-    app 8)
+    record 8
+    app 9)
 set(allowed "board/move_choice.cpp -> armies/armies.h")
 set(behind_the_seam camera render match frame)
 set(window_system_header "#[ \t]*include[ \t]*[<\"](GL/freeglut|GL/glut|GL/glx|EGL/|X11/|platform/)")
@@ -94,7 +95,7 @@ if(checked LESS 50)
 endif()
 if(problems)
   message(FATAL_ERROR "includes against the layers (state < board < armies < camera, platform < "
-                      "render < match < frame < input < app):\n${problems}")
+                      "render < match < frame < input < record < app):\n${problems}")
 endif()
 message(STATUS "${checked} files include only their own or lower layers "
                "(${exceptions_used} use of the allowed exception: ${allowed})")

@@ -13,14 +13,14 @@
 
 #include "app/command_line.h"
 #include "app/record_options.h"
-#include "app/recording.h"
 #include "app/scene_set_up.h"
-#include "app/video_file.h"
 #include "camera/projection.h"
 #include "frame/view_preset.h"
 #include "match/match_control.h"
 #include "match/match_timeline.h"
 #include "platform/offscreen.h"
+#include "record/recording.h"
+#include "record/video_file.h"
 #include "render/gl_setup.h"
 #include "render/glf_font.h"
 #include "state/game_state.h"
@@ -39,7 +39,7 @@ bool interrupted() { return gEndingSignal != 0; }
 // An internal check's abort: ffmpeg and any hidden file go, then the abort
 // goes on as it would have.
 void endAborted(int signal) {
-  app::abandonVideoFileFromHandler();
+  record::abandonVideoFileFromHandler();
   std::signal(signal, SIG_DFL);
   raise(signal);
 }
@@ -60,7 +60,7 @@ void catchEndings() {
 // The pictures and the font: --data-dir, or the installed game's data folder
 // found from where the program lies, or, in the build folder that made it,
 // that folder itself.
-std::string dataFolder(const app::RecordOptions& o) {
+std::string dataFolder(const record::RecordOptions& o) {
   if (!o.dataDir.empty()) return o.dataDir;
   char self[4096];
   const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
@@ -74,7 +74,7 @@ std::string dataFolder(const app::RecordOptions& o) {
 }
 
 int fail(const std::string& why, int status = 1) {
-  app::endProgressLine();
+  record::endProgressLine();
   std::fprintf(stderr, "%s: %s\n", kProgram, why.c_str());
   return status;
 }
@@ -93,7 +93,7 @@ bool fontReadable(std::string* why) {
 
 // The match the options name, set up as Enter on the entry screen sets it
 // up: a named one, or the first velmora-sim --seed S plays.
-void setUpMatch(const app::RecordOptions& o) {
+void setUpMatch(const record::RecordOptions& o) {
   game::setGamePhase(game::NodeEntry);
   game::setNodeCount(o.nodes);
   game::setMoveSpeed(o.speed);
@@ -109,22 +109,22 @@ void setUpMatch(const app::RecordOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  app::RecordOptions options;
+  record::RecordOptions options;
   if (!app::parseRecordOptions(argc, argv, options, stderr)) return 2;
   if (options.help) return app::printOutput(kProgram, app::kRecordUsage);
-  if (!app::haveEncoder(options.format)) {
+  if (!record::haveEncoder(options.format)) {
     return fail(std::string("the ffmpeg program is needed for ") +
-                app::extensionOf(options.format) + " (Debian package ffmpeg)");
+                record::extensionOf(options.format) + " (Debian package ffmpeg)");
   }
   catchEndings();
-  std::atexit(app::abandonVideoFile);
+  std::atexit(record::abandonVideoFile);
   if (!app::makeAbsolute(options.output)) {
     return fail("cannot tell where " + options.output +
                 " is: the working folder: " + std::strerror(errno));
   }
   std::string target;
   std::string why;
-  if (!app::followLinks(options.output, &target, &why)) return fail(why);
+  if (!record::followLinks(options.output, &target, &why)) return fail(why);
   const std::string data = dataFolder(options);
   if (chdir(data.c_str()) != 0) {
     return fail("cannot use the data folder " + app::quotedArgument(data.c_str()) + ": " +
@@ -148,8 +148,8 @@ int main(int argc, char** argv) {
   }
   const long long lastTurn = options.toTurn < 0 || options.toTurn > last ? last : options.toTurn;
   game::seekToTurn(options.fromTurn);
-  const app::FilmSpan span = app::spanOf(options, lastTurn);
-  if (options.format != app::RecordFormat::kPng && app::spanIsEmpty(span)) {
+  const record::FilmSpan span = record::spanOf(options, lastTurn);
+  if (options.format != record::RecordFormat::kPng && record::spanIsEmpty(span)) {
     return fail("nothing to film: turn " + std::to_string(span.firstTurn) +
                     " to itself with no pause; " + options.output + " is not written",
                 2);
@@ -160,27 +160,27 @@ int main(int argc, char** argv) {
   camera::onWindowReshape(options.width, options.height);
   game::setViewPreset(options.view);
   game::seekToTurn(options.fromTurn);
-  if (!app::openVideoFile(options, target, &why)) return fail(why);
-  app::RecordingResult recorded = app::recordMatch(options, span, interrupted);
-  if (recorded.done && !app::finishVideoFile(interrupted, &recorded.why)) {
+  if (!record::openVideoFile(options, target, &why)) return fail(why);
+  record::RecordingResult recorded = record::recordMatch(options, span, interrupted);
+  if (recorded.done && !record::finishVideoFile(interrupted, &recorded.why)) {
     recorded.done = false;
   }
   // An interrupt may also have cut a write to ffmpeg short, failing it.
   if (!recorded.done && interrupted()) {
-    app::abandonVideoFile();
+    record::abandonVideoFile();
     return fail("interrupted; " + options.output + " is not written", 128 + gEndingSignal);
   }
   if (!recorded.done) {
-    app::abandonVideoFile();
+    record::abandonVideoFile();
     return fail(recorded.why + "; " + options.output + " is not written");
   }
   platform::closeOffscreen();
   if (!options.quiet) {
-    const double seconds = options.format == app::RecordFormat::kPng
+    const double seconds = options.format == record::RecordFormat::kPng
                                ? 0
                                : static_cast<double>(recorded.frames) / options.fps;
     std::fprintf(stderr, "%s: %s: %.1f s, %lld frames, %lld bytes\n", kProgram,
-                 options.output.c_str(), seconds, recorded.frames, app::videoFileBytes());
+                 options.output.c_str(), seconds, recorded.frames, record::videoFileBytes());
   }
   return 0;
 }

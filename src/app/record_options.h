@@ -2,53 +2,13 @@
 // file it goes to, read with the option kit of every program.
 #pragma once
 
-#include <cstdint>
 #include <cstdio>
-#include <string>
 
-#include "match/match_name.h"
-#include "state/game_state.h"
+#include "record/film_settings.h"
 
 namespace app {
 
-// What the file's name asks for, by its extension.
-enum class RecordFormat { kMp4, kWebm, kGif, kPng };
-
-// What each format is: its file name's ending, its frame rate when --fps
-// is not given and the highest it takes, and what ffmpeg is told after the
-// frames' description to encode it (none for a PNG, which is written here).
-struct FormatTraits {
-  RecordFormat format;
-  const char* extension;  // ".mp4", ".webm", ".gif" or ".png"
-  int defaultFps;
-  int highestFps;
-  const char* const* encoder;  // null-ended; the output's name follows
-};
-
-const FormatTraits& traitsOf(RecordFormat format);
-const char* extensionOf(RecordFormat format);
-
-struct RecordOptions {
-  int nodes = 0;  // given: --nodes is needed
-  bool named = false;
-  game::MatchName match;
-  bool seeded = false;  // the first match velmora-sim --seed S sets up
-  std::uint32_t seed = 0;
-  float speed = 1;
-  game::ViewMode view = game::TopView;
-  int width = 1024;
-  int height = 768;
-  int fps = 0;  // 0: the format's own rate
-  long long fromTurn = 0;
-  long long toTurn = -1;  // -1: to the match's end
-  int pauseMs = 1000;     // the hold between turns
-  bool info = false;
-  bool quiet = false;
-  std::string output;
-  std::string dataDir;  // where the pictures and font are, if not found from the program
-  RecordFormat format = RecordFormat::kMp4;
-  bool help = false;
-};
+using record::RecordOptions;
 
 extern const char* const kRecordUsage;
 

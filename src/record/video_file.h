@@ -15,9 +15,9 @@
 #include <cstdint>
 #include <string>
 
-#include "app/record_options.h"
+#include "record/film_settings.h"
 
-namespace app {
+namespace record {
 
 // The program the video formats need, found on PATH (an empty entry is the
 // working folder) and kept for openVideoFile; true for a PNG.
@@ -60,4 +60,4 @@ void abandonVideoFile();
 // calls a handler may make.
 void abandonVideoFileFromHandler();
 
-}  // namespace app
+}  // namespace record

@@ -6,7 +6,7 @@
 // say why it failed. ffmpeg runs in a process group of its own, so that an
 // interrupt from the terminal reaches velmora-record alone, which then
 // stops it, and it is killed with velmora-record should that die first.
-#include "app/video_file.h"
+#include "record/video_file.h"
 
 #include <fcntl.h>
 #include <png.h>
@@ -25,9 +25,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/command_line.h"
-
-namespace app {
+namespace record {
 
 namespace {
 
@@ -356,9 +354,18 @@ bool haveEncoder(RecordFormat format) {
   while (start <= folders.size()) {
     const std::size_t end = std::min(folders.find(':', start), folders.size());
     std::string folder = folders.substr(start, end - start);
-    if (folder.empty()) folder = ".";
-    std::string candidate = folder + "/ffmpeg";
-    if (access(candidate.c_str(), X_OK) == 0 && makeAbsolute(candidate)) {
+    // An empty entry, or a relative one, is in the folder the recorder was
+    // started from; the encoder starts later, from another.
+    if (folder.empty() || folder[0] != '/') {
+      char here[4096];
+      if (getcwd(here, sizeof here) == nullptr) {
+        start = end + 1;
+        continue;
+      }
+      folder = folder.empty() ? here : std::string(here) + "/" + folder;
+    }
+    const std::string candidate = folder + "/ffmpeg";
+    if (access(candidate.c_str(), X_OK) == 0) {
       gEncoderPath = candidate;
       return true;
     }
@@ -499,4 +506,4 @@ void abandonVideoFileFromHandler() {
   if (gHiddenName[0] != '\0') unlink(gHiddenName);
 }
 
-}  // namespace app
+}  // namespace record

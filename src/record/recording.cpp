@@ -4,7 +4,7 @@
 // are played by the frame's own steps with nothing drawn. Only when the
 // progress line is shown are the turns played once beforehand, by the turn
 // driver, to count the frames.
-#include "app/recording.h"
+#include "record/recording.h"
 
 #include <unistd.h>
 
@@ -13,15 +13,15 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "app/video_file.h"
 #include "frame/display_frame.h"
 #include "match/frame_logic.h"
 #include "match/match_control.h"
 #include "match/match_timeline.h"
 #include "platform/offscreen.h"
+#include "record/video_file.h"
 #include "state/game_state.h"
 
-namespace app {
+namespace record {
 
 namespace {
 
@@ -231,4 +231,4 @@ RecordingResult recordMatch(const RecordOptions& o, const FilmSpan& span, bool (
   return result;
 }
 
-}  // namespace app
+}  // namespace record

@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "app/record_options.h"
+#include "record/film_settings.h"
 
-namespace app {
+namespace record {
 
 constexpr int kGameStepsPerSecond = 60;
 
@@ -51,4 +51,4 @@ RecordingResult recordMatch(const RecordOptions& options, const FilmSpan& span,
 // of its own. Safe to call at any time.
 void endProgressLine();
 
-}  // namespace app
+}  // namespace record
