@@ -9,6 +9,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@
 #include "match/match_timeline.h"
 #include "render/piece_models.h"
 #include "state/game_state.h"
+#include "state/window_system.h"
 
 namespace game {
 
@@ -39,14 +41,13 @@ struct KeptScene {
   SceneKey key;
   PiecePlaces pieces;
   bool lastKeyValid = false;
-  SceneKey lastKey;  // the last frame's, kept or not
+  SceneKey lastKey;         // the last frame's, kept or not
+  bool upsideDown = false;  // drawn for the window, rows top to bottom
   long long listsBuilt = 0;
   std::vector<unsigned char> keep[2];  // the piece filter's flags
   std::vector<ScreenBox> pieceBoxes[2];
-  // VELMORA_REDRAW=check: a second framebuffer where each kept frame is
-  // drawn whole again, and the count of frames that came out otherwise.
-  GLuint checkFramebuffer = 0;
-  GLuint checkRenderbuffers[2] = {};
+  // VELMORA_REDRAW=check: each kept frame as shown, then drawn whole in its
+  // place, and the count of frames that came out otherwise.
   std::vector<unsigned char> keptPixels;
   std::vector<unsigned char> wholePixels;
   long long checked = 0;
@@ -87,11 +88,7 @@ bool sizeKeptScene(int width, int height) {
   k.valid = false;
   k.width = width;
   k.height = height;
-  bool made = sizeFramebuffer(&k.framebuffer, k.renderbuffers, width, height);
-  if (made && redrawMode() == RedrawMode::kChecked) {
-    made = sizeFramebuffer(&k.checkFramebuffer, k.checkRenderbuffers, width, height);
-  }
-  return made;
+  return sizeFramebuffer(&k.framebuffer, k.renderbuffers, width, height);
 }
 
 void readViewport(GLuint framebuffer, const GLint vp[4], std::vector<unsigned char>& into) {
@@ -105,23 +102,53 @@ void reportChecks() {
                gKept.checked, gKept.differing);
 }
 
-// Draws the frame whole again beside the kept scene and compares the two.
-void checkKeptScene(const SceneKey& key) {
+// The picture the kept scene gave the framebuffer being drawn, against the
+// one a whole redraw gives it, drawn there in its place.
+void checkKeptScene(GLuint target, const SceneKey& key) {
   KeptScene& k = gKept;
   if (k.checked == 0) std::atexit(reportChecks);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, k.checkFramebuffer);
+  readViewport(target, key.viewport, k.keptPixels);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   drawScenePass();
-  readViewport(k.framebuffer, key.viewport, k.keptPixels);
-  readViewport(k.checkFramebuffer, key.viewport, k.wholePixels);
+  readViewport(target, key.viewport, k.wholePixels);
   ++k.checked;
   if (k.keptPixels != k.wholePixels) {
     ++k.differing;
+    long long pixels = 0;
+    for (std::size_t i = 0; i < k.keptPixels.size(); i += 4) {
+      pixels += std::memcmp(&k.keptPixels[i], &k.wholePixels[i], 4) != 0;
+    }
     std::fprintf(stderr,
                  "velmora: VELMORA_REDRAW=check: frame %lld of the kept scene differs "
-                 "from the whole redraw\n",
-                 k.checked);
+                 "from the whole redraw in %lld pixels\n",
+                 k.checked, pixels);
   }
+}
+
+// Mesa's rasterizer draws a window's own framebuffer with its rows top to
+// bottom, a framebuffer object's bottom to top, and the two place a
+// triangle's edge pixels differently (the viewport turned over, another edge
+// rule). So the scene kept for a window is drawn as the window is: with the
+// clip origin at the upper left, which stores it upside down in a mirrored
+// viewport, and it is turned over again when copied.
+void beginKeptDrawing(const SceneKey& key) {
+  if (!gKept.upsideDown) return;
+  const GLint* vp = key.viewport;
+  glViewport(vp[0], key.drawableHeight - vp[1] - vp[3], vp[2], vp[3]);
+  glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+}
+
+void endKeptDrawing(const SceneKey& key) {
+  if (!gKept.upsideDown) return;
+  glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
+  const GLint* vp = key.viewport;
+  glViewport(vp[0], vp[1], vp[2], vp[3]);
+}
+
+// A box of the window as it lies in the kept scene.
+ScreenBox keptBox(const ScreenBox& box, int height) {
+  if (!gKept.upsideDown) return box;
+  return {box.x0, height - box.y1, box.x1, height - box.y0};
 }
 
 SceneKey currentSceneKey() {
@@ -178,7 +205,8 @@ void redrawBoxes(const SceneKey& key, const PiecePlaces& pieces,
   render::PieceFilter filter;
   glEnable(GL_SCISSOR_TEST);
   for (const ScreenBox& box : boxes) {
-    glScissor(box.x0, box.y0, box.x1 - box.x0, box.y1 - box.y0);
+    const ScreenBox kept = keptBox(box, key.drawableHeight);
+    glScissor(kept.x0, kept.y0, kept.x1 - kept.x0, kept.y1 - kept.y0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (filtered) {
       filterPiecesFor(box, &filter);
@@ -213,12 +241,21 @@ void drawKeptScene() {
   GLint reading = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
   glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &reading);
-  if (!sizeKeptScene(camera::windowWidth(), camera::windowHeight())) {
-    // No framebuffer to keep the scene in: drawn whole where it is shown.
+  int drawableWidth = 0, drawableHeight = 0;
+  window_system::drawableSize(&drawableWidth, &drawableHeight);
+  if (drawableWidth != camera::windowWidth() || drawableHeight != camera::windowHeight() ||
+      !sizeKeptScene(drawableWidth, drawableHeight)) {
+    // A window whose new size is not yet told, or no framebuffer to keep
+    // the scene in: drawn whole where it is shown.
     forgetKeptScene();
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawScenePass();
     return;
+  }
+  // Only a window's own framebuffer (0) has its rows top to bottom.
+  if (k.upsideDown != (target == 0)) {
+    k.upsideDown = target == 0;
+    k.valid = false;
   }
   const SceneKey key = currentSceneKey();
   const bool moving = k.lastKeyValid && !(k.lastKey == key);
@@ -236,23 +273,29 @@ void drawKeptScene() {
     return;
   }
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, k.framebuffer);
+  beginKeptDrawing(key);
   if (damage.whole) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawScenePass();
   } else if (!damage.boxes.empty()) {
     redrawBoxes(key, pieces, mergeBoxes(damage.boxes, kMostBoxes));
   }
+  endKeptDrawing(key);
   k.key = key;
   k.pieces = std::move(pieces);
   k.valid = true;
-  if (redrawMode() == RedrawMode::kChecked) checkKeptScene(key);
 
   const GLint* vp = key.viewport;
+  const ScreenBox shown{vp[0], vp[1], vp[0] + vp[2], vp[1] + vp[3]};
+  const ScreenBox kept = keptBox(shown, key.drawableHeight);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
   glBindFramebuffer(GL_READ_FRAMEBUFFER, k.framebuffer);
-  glBlitFramebuffer(vp[0], vp[1], vp[0] + vp[2], vp[1] + vp[3], vp[0], vp[1], vp[0] + vp[2],
-                    vp[1] + vp[3], GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  // Turned over, the copy runs from the kept scene's top row to its bottom.
+  glBlitFramebuffer(kept.x0, kept.y0, kept.x1, kept.y1, shown.x0,
+                    k.upsideDown ? shown.y1 : shown.y0, shown.x1,
+                    k.upsideDown ? shown.y0 : shown.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
+  if (redrawMode() == RedrawMode::kChecked) checkKeptScene(static_cast<GLuint>(target), key);
 }
 
 void forgetKeptScene() { gKept.valid = false; }

@@ -4,8 +4,8 @@
 // then copied to the window, or to velmora-record's framebuffer, where the
 // overlay is drawn over it. VELMORA_REDRAW=full in the environment draws
 // every frame whole, straight into the window, as the reference;
-// VELMORA_REDRAW=check keeps the scene and draws each kept frame whole
-// beside it too, to compare them.
+// VELMORA_REDRAW=check keeps the scene and, after each kept frame is copied,
+// draws it whole in its place, to compare the two.
 #pragma once
 
 namespace game {

@@ -2,6 +2,7 @@
 // GLUT clock and swap, the pointer on freeglut, and the message boxes over
 // the full-screen game.
 #include <GL/freeglut.h>
+#include <GL/glx.h>
 
 #include <cstdlib>
 #include <ctime>
@@ -19,6 +20,18 @@ void pauseFor(long nanoseconds) {
 }
 
 void swapBuffers() { glutSwapBuffers(); }
+
+void drawableSize(int* width, int* height) {
+  unsigned int w = 0, h = 0;
+  Display* display = glXGetCurrentDisplay();
+  const GLXDrawable drawable = glXGetCurrentDrawable();
+  if (display != nullptr && drawable != 0) {
+    glXQueryDrawable(display, drawable, GLX_WIDTH, &w);
+    glXQueryDrawable(display, drawable, GLX_HEIGHT, &h);
+  }
+  *width = static_cast<int>(w);
+  *height = static_cast<int>(h);
+}
 
 void warpPointer(int x, int y) { glutWarpPointer(x, y); }
 

@@ -182,6 +182,11 @@ void swapBuffers() {
   o.pending = true;
 }
 
+void drawableSize(int* width, int* height) {
+  *width = platform::gOffscreen.width;
+  *height = platform::gOffscreen.height;
+}
+
 void warpPointer(int, int) {}
 
 void setCursor(Cursor) {}

@@ -20,6 +20,10 @@ void pauseFor(long nanoseconds);
 // The frame drawn is finished: shown, or taken for the recording.
 void swapBuffers();
 
+// The size of the picture being drawn to, as the window system has it now:
+// a window can have its new size a frame before the reshape that tells of it.
+void drawableSize(int* width, int* height);
+
 // The pointer, put at a place of the window, and its shape.
 enum class Cursor { kNone, kArrow, kCrosshair };
 void warpPointer(int x, int y);

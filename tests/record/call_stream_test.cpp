@@ -76,24 +76,19 @@ TEST_F(CallStream, ARecordedFrameIsTheGamesFrameOfTheSameMoment) {
   const std::string stem = "/tmp/velmora-calls-" + std::to_string(getpid());
   const std::vector<std::string> match = {"--nodes", "120", "--match", "00000005P"};
 
-  std::vector<std::string> recorder = {"env",
-                                       "-u",
-                                       "DISPLAY",
-                                       "apitrace",
-                                       "trace",
-                                       "--api",
-                                       "egl",
-                                       "-o",
-                                       stem + "-record.trace",
-                                       VELMORA_RECORD_PATH};
+  // The whole redraw, the reference both draw alike; a kept scene's calls
+  // depend on the frames before, and on where it is shown.
+  std::vector<std::string> recorder = {
+      "env",   "-u",  "DISPLAY", "VELMORA_REDRAW=full",  "apitrace",         "trace",
+      "--api", "egl", "-o",      stem + "-record.trace", VELMORA_RECORD_PATH};
   recorder.insert(recorder.end(), match.begin(), match.end());
   for (const char* arg : {"--from-turn", "6", "-o"}) recorder.push_back(arg);
   recorder.push_back(stem + ".png");
   std::string err;
   ASSERT_EQ(xtest::runProgram(recorder, "", nullptr, &err, 60000), 0) << err;
 
-  std::vector<std::string> game = {"apitrace", "trace", "-o", stem + "-game.trace",
-                                   VELMORA_GAME_PATH};
+  std::vector<std::string> game = {"env", "VELMORA_REDRAW=full", "apitrace",       "trace",
+                                   "-o",  stem + "-game.trace",  VELMORA_GAME_PATH};
   game.insert(game.end(), match.begin(), match.end());
   game.push_back("--turn");
   game.push_back("6");
