@@ -21,8 +21,8 @@ namespace game {
 
 namespace {
 
-constexpr float kTickShare = 0.5f;   // of the strip's height, a taken-turn tick
-constexpr float kHoverScale = 0.3f;  // of the font's size, the hovered turn
+constexpr float kTickShare = 0.5f;    // of the strip's height, a taken-turn tick
+constexpr float kHoverScale = 0.45f;  // of the font's size, the hovered turn
 
 // What the kept list was built from.
 struct Built {
@@ -116,8 +116,9 @@ void drawShownTurn() {
   glEnd();
 }
 
-// The turn under the pointer, small, on a dark box over the strip at the
-// pointer.
+// The turn under the pointer, small, on a dark box standing on the strip at
+// the pointer: while the pointer is there it may hide a little of the
+// prompt above.
 void drawHoveredTurn() {
   const long long turn = hoveredTurn();
   const render::GlfFont* font = render::currentFont();
@@ -129,11 +130,11 @@ void drawHoveredTurn() {
   float left = stripTurnX(turn, stripSpan()) - width / 2;
   if (left < kStrip.left) left = kStrip.left;
   if (left + width > kStrip.right) left = kStrip.right - width;
-  const float top = (kStrip.top + kStrip.bottom + height) / 2;
+  const float top = kStrip.top + kStripMargin + 0.08f + height;
   glDisable(GL_TEXTURE_2D);
   glColor4f(0, 0, 0, 0.85f);
   glBegin(GL_QUADS);
-  quad(left - 0.2f, top + 0.04f, left + width + 0.2f, top - height - 0.04f);
+  quad(left - 0.2f, top + 0.08f, left + width + 0.2f, top - height - 0.08f);
   glEnd();
   glColor3f(1, 1, 1);
   glPushMatrix();
