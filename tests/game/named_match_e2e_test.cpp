@@ -257,6 +257,20 @@ TEST_F(NamedMatch, SeeksLandOnTheTurnsTheSimulatorPlays) {
   const RgbImage paged = settled("strip-paged");
   EXPECT_EQ(xtest::differingFraction(clicked, paged, 0), 0)
       << "the click did not land on turn " << quarter << " of " << turns;
+  // In the free view the left button held turns the camera as the mouse
+  // moves; pressed on the strip it only seeks (here to the turn shown).
+  keys("3");
+  const RgbImage free = settled("strip-free");
+  ASSERT_TRUE(xtest::moveMouse(display_.name, at.first, at.second));
+  ASSERT_TRUE(xtest::mouseDown(display_.name, 1));
+  xtest::pauseMs(200);
+  for (int step = 1; step <= 5; ++step) {
+    ASSERT_TRUE(xtest::moveMouse(display_.name, at.first + 20 * step, at.second - 60 * step));
+    xtest::pauseMs(60);
+  }
+  ASSERT_TRUE(xtest::mouseUp(display_.name, 1));
+  EXPECT_EQ(xtest::differingFraction(free, settled("strip-free-clicked"), 0), 0)
+      << "the click on the strip turned the camera";
   keys("End");
   settled("end-again");
   keys("Return");
