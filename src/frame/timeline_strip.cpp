@@ -122,7 +122,7 @@ void drawShownTurn() {
 void drawHoveredTurn() {
   const long long turn = hoveredTurn();
   const render::GlfFont* font = render::currentFont();
-  if (turn < 0 || font == nullptr) return;
+  if (turn < 0 || turn > stripSpan() || font == nullptr) return;
   std::snprintf(textBuffer, kTextBufferSize, "%lld", turn);
   const render::TextExtent e = render::measureTextLine(*font, textBuffer);
   const float width = e.width * kHoverScale;

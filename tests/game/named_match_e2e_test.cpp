@@ -220,10 +220,12 @@ TEST_F(NamedMatch, SeeksLandOnTheTurnsTheSimulatorPlays) {
   const RgbImage home = settled("home");
   EXPECT_NE(xtest::differingFraction(home, sought, 8), 0) << "Home did not go back";
   EXPECT_EQ(xtest::readFile(tracePath()), upTo(7)) << "a seek back wrote";
+  const int blueShown = gametest::roleColouredPixels(home, gametest::stripBand(), 2);
   keys("Tab");
-  EXPECT_TRUE(waitFor("info-hidden", 5000, [](const RgbImage& s) {
-    return gametest::textPixels(s, gametest::infoBand()) == 0;
-  })) << "Tab did not hide the info line";
+  EXPECT_TRUE(waitFor("info-hidden", 5000, [blueShown](const RgbImage& s) {
+    return gametest::textPixels(s, gametest::infoBand()) == 0 &&
+           gametest::roleColouredPixels(s, gametest::stripBand(), 2) + 200 < blueShown;
+  })) << "Tab did not hide the info line and the strip";
 
   keys("End");
   const std::size_t turns = (simulated.size() - 2) / 3;
