@@ -1,7 +1,7 @@
 // The overlay on the texture font: each shown line is formatted into
 // textBuffer and drawn from there. White text is lost over the board's white
 // rings, so the winner's lines stand on a dark see-through band, and the
-// info line on a dark strip of its own.
+// info line on a dark strip of its own; the timeline strip comes with it.
 #include "frame/overlay.h"
 
 #include <GL/gl.h>
@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "frame/overlay_lines.h"
+#include "frame/timeline_strip.h"
 #include "render/gl_setup.h"
 #include "render/text_layout.h"
 #include "render/texture_font.h"
@@ -90,6 +91,7 @@ void drawOverlay() {
     render::drawText(line.x, line.y, line.z);
   }
   if (font != nullptr) drawInfoLine(*font);
+  drawTimelineStrip();
   render::fontEnd();
 }
 

@@ -1,13 +1,17 @@
 // The mouse on GLUT. Both buttons share one capture: the first release ends
 // it for both. The pointer is held at the centre of the window, whatever its
-// size; on the game-mode screen that is (512, 384).
+// size; on the game-mode screen that is (512, 384). A left click on the
+// timeline strip seeks to the turn under it instead.
 #include "input/mouse.h"
 
 #include <GL/freeglut.h>
 
 #include "camera/camera.h"
 #include "camera/projection.h"
+#include "frame/strip_layout.h"
+#include "match/match_control.h"
 #include "state/game_state.h"
+#include "state/screen.h"
 
 namespace input {
 
@@ -17,6 +21,14 @@ namespace {
 // the view of the match before it, is not steered.
 bool inFreeView() {
   return game::viewMode() == game::FreeView && game::gamePhase() != game::NodeEntry;
+}
+
+// The turn of the timeline strip under a window pixel, -1 off the strip.
+long long stripTurnAtPixel(int x, int y) {
+  const camera::Viewport v = camera::letterbox(camera::windowWidth(), camera::windowHeight(),
+                                               game::kScreenWidth, game::kScreenHeight);
+  const game::PictureInWindow picture{v.x, v.y, v.width, v.height, game::fieldOfView};
+  return game::stripTurnUnder(x, y, picture);
 }
 
 }  // namespace
@@ -44,6 +56,15 @@ void releasePointerToCentre() {
 }
 
 void onMouse(int button, int state, int x, int y) {
+  // A left click on the timeline strip seeks, in any view, and does not
+  // turn the free camera; nor does its release end a capture.
+  if (button == GLUT_LEFT_BUTTON && game::pointerCaptured == 0) {
+    const long long turn = stripTurnAtPixel(x, y);
+    if (turn >= 0) {
+      if (state == GLUT_DOWN) game::pressSeekToTurn(turn);
+      return;
+    }
+  }
   if (!inFreeView()) return;
   if (button == GLUT_LEFT_BUTTON) {
     if (game::freeLookActive() == 0 && state == GLUT_DOWN) {
@@ -68,6 +89,7 @@ void onMouse(int button, int state, int x, int y) {
 }
 
 void onMotion(int x, int y) {
+  game::setHoveredTurn(game::pointerCaptured == 1 ? -1 : stripTurnAtPixel(x, y));
   if (game::freeLookActive() == 1 && inFreeView()) camera::mouseLook(x, y);
   if (game::zoomActive() == 1 && inFreeView()) camera::mouseZoom(x, y);
 }

@@ -1,6 +1,7 @@
 // The GLUT mouse callbacks of the free view: the left button turns the
 // camera and the right button zooms, with the pointer captured: hidden
-// behind a crosshair and held at the screen centre.
+// behind a crosshair and held at the screen centre. In any view, a left
+// click on the timeline strip seeks, and the pointer over it names a turn.
 #pragma once
 
 namespace input {

@@ -177,6 +177,10 @@ void pressSeek(Seek seek) {
   }
 }
 
+void pressSeekToTurn(long long turn) {
+  if (seekKeysApply()) seekToTurn(turn);
+}
+
 void pressMinus() {
   if (game::gamePhase() == game::NodeEntry) {
     if (game::nodeCount() > kMinNodes) game::setNodeCount(game::nodeCount() - kNodeStep);

@@ -66,4 +66,8 @@ enum Seek { kNextTurnEnd, kTurnBefore, kSetUp, kMatchEnd };
 bool seekKeysApply();
 void pressSeek(Seek seek);
 
+// A click on the timeline strip: the end of `turn`, as the keys seek, when
+// they apply.
+void pressSeekToTurn(long long turn);
+
 }  // namespace game

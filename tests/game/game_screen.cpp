@@ -38,6 +38,17 @@ xtest::PixelRect finalBand() { return overlayBand(-4, 6, 4); }
 xtest::PixelRect winnerBand() { return overlayBand(-25.2f, 0, 25.2f); }
 xtest::PixelRect infoBand() { return {0, 0, screenX(-14), screenY(27)}; }
 
+// The timeline strip's graph spans x -37.6..37.6 and y -28.2..-28.86.
+xtest::PixelRect stripBand() {
+  const int top = screenY(-28.2f);
+  return {screenX(-37.6f), top, screenX(37.6f) - screenX(-37.6f), screenY(-28.86f) - top};
+}
+
+std::pair<int, int> stripPoint(double share) {
+  const double x = -37.6 + 75.2 * share;
+  return {static_cast<int>(std::floor(512 + x / kHalfWidth * 512)), screenY(-28.53f)};
+}
+
 int textPixels(const xtest::RgbImage& image, xtest::PixelRect rect) {
   return xtest::countPixels(image, rect, xtest::nearWhite);
 }

@@ -2,6 +2,8 @@
 // measures the end-to-end tests make of a screenshot of the game.
 #pragma once
 
+#include <utility>
+
 #include "support/rgb_image.h"
 
 namespace gametest {
@@ -21,6 +23,10 @@ xtest::PixelRect finalBand();
 xtest::PixelRect winnerBand();
 // The info line, small in the top-left corner.
 xtest::PixelRect infoBand();
+// The timeline strip along the bottom, and the pixel of its middle line a
+// share (0..1) of its length from its left end.
+xtest::PixelRect stripBand();
+std::pair<int, int> stripPoint(double share);  // x, y
 
 // Pixels of the overlay's white text in a rectangle.
 int textPixels(const xtest::RgbImage& image, xtest::PixelRect rect);

@@ -157,7 +157,8 @@ TEST_F(NamedMatch, WatchPlaysOnUnattended) {
 // is, pixel for pixel, the one reached by Enter; at every stop of PageDown,
 // PageUp, Home and End the trace is velmora-sim's up to the furthest turn
 // reached; and after End, Enter sets up the match velmora-sim plays next.
-// The info line shows from the start with --info, and Tab hides it.
+// The info line shows from the start with --info, and Tab hides it; Tab
+// shows it again with the timeline strip, where a click seeks.
 TEST_F(NamedMatch, SeeksLandOnTheTurnsTheSimulatorPlays) {
   const std::vector<std::string> rows =
       linesOf(sim("--csv --nodes 120 --matches 3 --seed 5"));  // the header, then a row a match
@@ -219,14 +220,61 @@ TEST_F(NamedMatch, SeeksLandOnTheTurnsTheSimulatorPlays) {
   const RgbImage home = settled("home");
   EXPECT_NE(xtest::differingFraction(home, sought, 8), 0) << "Home did not go back";
   EXPECT_EQ(xtest::readFile(tracePath()), upTo(7)) << "a seek back wrote";
+  const int blueShown = gametest::roleColouredPixels(home, gametest::stripBand(), 2);
   keys("Tab");
-  EXPECT_TRUE(waitFor("info-hidden", 5000, [](const RgbImage& s) {
-    return gametest::textPixels(s, gametest::infoBand()) == 0;
-  })) << "Tab did not hide the info line";
+  EXPECT_TRUE(waitFor("info-hidden", 5000, [blueShown](const RgbImage& s) {
+    return gametest::textPixels(s, gametest::infoBand()) == 0 &&
+           gametest::roleColouredPixels(s, gametest::stripBand(), 2) + 200 < blueShown;
+  })) << "Tab did not hide the info line and the strip";
 
   keys("End");
-  ASSERT_TRUE(traceBecomes(upTo((simulated.size() - 2) / 3, true))) << "End";
-  EXPECT_GT(gametest::textPixels(settled("end"), gametest::finalBand()), 50) << "no FINAL";
+  const std::size_t turns = (simulated.size() - 2) / 3;
+  ASSERT_TRUE(traceBecomes(upTo(turns, true))) << "End";
+  const RgbImage won = settled("end");
+  EXPECT_GT(gametest::textPixels(won, gametest::finalBand()), 50) << "no FINAL";
+
+  // Tab shows the timeline strip with the info line. The pointer over it
+  // shows the turn under it; a click a quarter along it lands on that turn,
+  // as Home and PageDown reach it, and writes nothing.
+  const int blueHidden = gametest::roleColouredPixels(won, gametest::stripBand(), 2);
+  keys("Tab");
+  ASSERT_TRUE(waitFor("strip-shown", 5000, [blueHidden](const RgbImage& s) {
+    return gametest::roleColouredPixels(s, gametest::stripBand(), 2) > blueHidden + 200;
+  })) << "Tab did not show the strip";
+  const RgbImage away = settled("strip-shown");
+  const std::size_t quarter = turns / 4;
+  const std::pair<int, int> at = gametest::stripPoint(static_cast<double>(quarter) / turns);
+  ASSERT_TRUE(xtest::moveMouse(display_.name, at.first, at.second));
+  const RgbImage hovering = settled("strip-hovered");
+  const xtest::PixelRect label{at.first - 20, at.second - 30, 40, 30};
+  EXPECT_GT(gametest::newTextPixels(away, hovering, label), 10)
+      << "no turn shown under the pointer";
+  ASSERT_TRUE(xtest::click(display_.name, 1));
+  EXPECT_TRUE(waitFor("strip-clicked", 5000, gametest::differsFrom(hovering))) << "no seek";
+  ASSERT_TRUE(xtest::moveMouse(display_.name, 512, 300));
+  const RgbImage clicked = settled("strip-clicked");
+  EXPECT_EQ(xtest::readFile(tracePath()), upTo(turns, true)) << "a click wrote";
+  keys("Home");
+  for (std::size_t turn = 1; turn <= quarter; ++turn) keys("Next");
+  const RgbImage paged = settled("strip-paged");
+  EXPECT_EQ(xtest::differingFraction(clicked, paged, 0), 0)
+      << "the click did not land on turn " << quarter << " of " << turns;
+  // In the free view the left button held turns the camera as the mouse
+  // moves; pressed on the strip it only seeks (here to the turn shown).
+  keys("3");
+  const RgbImage free = settled("strip-free");
+  ASSERT_TRUE(xtest::moveMouse(display_.name, at.first, at.second));
+  ASSERT_TRUE(xtest::mouseDown(display_.name, 1));
+  xtest::pauseMs(200);
+  for (int step = 1; step <= 5; ++step) {
+    ASSERT_TRUE(xtest::moveMouse(display_.name, at.first + 20 * step, at.second - 60 * step));
+    xtest::pauseMs(60);
+  }
+  ASSERT_TRUE(xtest::mouseUp(display_.name, 1));
+  EXPECT_EQ(xtest::differingFraction(free, settled("strip-free-clicked"), 0), 0)
+      << "the click on the strip turned the camera";
+  keys("End");
+  settled("end-again");
   keys("Return");
   const std::string sequel = upTo((simulated.size() - 2) / 3, true) + "match 2 ";
   for (int i = 0; i < 100 && xtest::readFile(tracePath()).rfind(sequel, 0) != 0; ++i) {

@@ -189,7 +189,8 @@ class Recorder : public ::testing::Test {
 
 // From above, at three moments of a named match, every piece alone on its
 // node shows its role's colour there, the Piramides lighter than the
-// Esferas; the same command twice gives the same bytes.
+// Esferas; the same command twice gives the same bytes; --info adds only
+// the info line and the timeline strip.
 TEST_F(Recorder, EveryPieceShowsItsRoleWhereTheTraceSaysAndTheBytesRepeat) {
   const std::string name = "00000005P";
   const std::vector<std::string> trace =
@@ -232,6 +233,44 @@ TEST_F(Recorder, EveryPieceShowsItsRoleWhereTheTraceSaysAndTheBytesRepeat) {
   const std::string again = dir_ + "/again.png";
   ASSERT_EQ(record({"--nodes", "120", "--match", name, "--from-turn", "12", "-o", again}), 0);
   EXPECT_EQ(xtest::readFile(again), xtest::readFile(dir_ + "/turn-12.png"));
+
+  // --info films the info line in the top-left corner and the timeline
+  // strip along the bottom, and changes nothing else: the strip spans the
+  // match to its win, its marker at turn 12, the Esferas' area blue along it.
+  const std::string info = dir_ + "/info.png";
+  ASSERT_EQ(record({"--nodes", "120", "--match", name, "--from-turn", "12", "--info", "-o", info}),
+            0);
+  const RgbImage plain = readPng(again);
+  const RgbImage shown = readPng(info);
+  const int stripTop = 384 + static_cast<int>(28.1 / 28.995 * 384);  // the strip with its backing
+  for (int y = 0; y < 768; ++y) {
+    for (int x = y < 30 ? 360 : 0; x < 1024 && y < stripTop; ++x) {
+      const xtest::Rgb a = xtest::pixelAt(plain, x, y);
+      const xtest::Rgb b = xtest::pixelAt(shown, x, y);
+      ASSERT_TRUE(a.r == b.r && a.g == b.g && a.b == b.b) << "--info changed " << x << "," << y;
+    }
+  }
+  const std::string result = trace[trace.size() - 2];  // before the summary
+  ASSERT_EQ(result.rfind("result ", 0), 0u) << result;
+  const double turns = std::atof(result.substr(result.find("turns=") + 6).c_str());
+  ASSERT_GT(turns, 12);
+  auto column = [](double eyeX) { return static_cast<int>(512 + eyeX / 38.66 * 512); };
+  const int marker = column(-37.6 + 75.2 * 12 / turns);
+  // The marker's column is white from the strip's top to its floor; the
+  // Piramides' line beside it crosses a row or two.
+  for (int x : {marker - 8, marker, marker + 8}) {
+    const int white = xtest::countPixels(shown, {x - 1, 759, 3, 6}, xtest::nearWhite);
+    if (x == marker) {
+      EXPECT_GE(white, 12) << "no marker at turn 12";
+    } else {
+      EXPECT_LE(white, 6) << "a marker off turn 12, at " << x;
+    }
+  }
+  const xtest::PixelRect strip{column(-37), 762, column(37) - column(-37), 4};
+  EXPECT_GT(
+      xtest::countPixels(shown, strip, [](xtest::Rgb c) { return c.b > 120 && c.b > c.r + 60; }),
+      strip.width * 3)
+      << "no Esferas along the strip";
 }
 
 // ffmpeg failing, an interrupt and a folder that cannot be written: status

@@ -1,8 +1,9 @@
 // The recorder's frames with the scene kept and redrawn only where it
 // changed are the very bytes of the frames drawn whole (VELMORA_REDRAW=full):
 // named matches at three board sizes, in every view, at three picture
-// shapes, with and without the info line, through seeks and wins. The raw
-// frames are hashed as they leave for the encoder, by a stand-in for ffmpeg.
+// shapes, with and without the info line and the timeline strip under it,
+// through seeks and wins. The raw frames are hashed as they leave for the
+// encoder, by a stand-in for ffmpeg.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -46,6 +47,9 @@ const Film kFilms[] = {
     {"TopInfo510",
      {"--nodes", "510", "--seed", "3", "--from-turn", "6", "--to-turn", "8", "--speed", "16",
       "--view", "top", "--info"}},
+    {"TopInfoWin510",
+     {"--nodes", "510", "--match", "00000309P", "--from-turn", "49", "--speed", "16", "--view",
+      "top", "--info"}},
 };
 
 class KeptScene : public testing::TestWithParam<Film> {

@@ -16,6 +16,7 @@
 
 #include "board/board.h"
 #include "frame/overlay_lines.h"
+#include "frame/strip_layout.h"
 #include "match/frame_logic.h"
 #include "match/game_trace.h"
 #include "match/match_control.h"
@@ -240,6 +241,37 @@ TEST_F(Timeline, EachTurnsTallyIsTheSimulatorsTurnRow) {
       taken += t.taken;
     }
     EXPECT_EQ(tallied, rows);
+
+    // The timeline strip's turns are the same rows, each lying further
+    // right, its heights inside the strip and in the order of the counts;
+    // it spans the match to its win.
+    game::setInfoLineShown(1);
+    ASSERT_TRUE(game::stripShown());
+    ASSERT_EQ(game::stripSpan(), game::finalTurn());
+    const std::vector<game::StripTurn> strip = game::stripTurns();
+    ASSERT_EQ(static_cast<long long>(strip.size()), last + 1);
+    std::string drawn = std::string(game::kTurnCsvHeader) + "\n";
+    for (const game::StripTurn& t : strip) {
+      SCOPED_TRACE(t.turn);
+      if (t.turn > 0) {
+        EXPECT_GT(t.x, strip[t.turn - 1].x);
+        const char* side = t.side == armies::Piramides ? "piramides" : "esferas";
+        drawn += std::to_string(t.turn) + "," + side + "," + std::to_string(t.piramides) + "," +
+                 std::to_string(t.esferas) + "," + std::to_string(t.taken) + "\n";
+      }
+      for (float y : {t.piramidesY, t.esferasY}) {
+        EXPECT_LE(y, game::kStrip.top);
+        EXPECT_GE(y, game::kStrip.bottom);
+      }
+      EXPECT_EQ(t.piramidesY < t.esferasY, t.piramides < t.esferas);
+      EXPECT_EQ(t.piramidesY == t.esferasY, t.piramides == t.esferas);
+    }
+    EXPECT_EQ(drawn, rows);
+    EXPECT_EQ(strip.front().x, game::kStrip.left);
+    EXPECT_EQ(strip.back().x, game::kStrip.right);
+    EXPECT_EQ(strip.front().piramidesY, game::kStrip.top) << "the full count at the top";
+    game::setInfoLineShown(0);
+
     const game::TurnTally& end = game::turnTally(last);
     EXPECT_EQ(taken, 2 * (m.nodes / 5) - end.piramides - end.esferas);
     EXPECT_GT(taken, 0) << "a match where nobody is taken tells nothing";

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "frame/strip_layout.h"
 #include "match/match_control.h"
 #include "match/match_name.h"
+#include "match/match_timeline.h"
 #include "render/glf_font.h"
 #include "render/text_layout.h"
 #include "state/game_state.h"
@@ -135,6 +137,87 @@ TEST_F(Overlay, TheInfoLineStaysInViewAndClearOfEveryOtherLine) {
   ASSERT_TRUE(game::formatInfoLine());
   EXPECT_STREQ(game::textBuffer, "Partida 135/7eddc1d1E");
   EXPECT_EQ(game::windowTitle(), "Velmora - 135 nodos - 7eddc1d1E");
+}
+
+// The timeline strip, with its dark backing, lies inside the picture below
+// every line of the game at its widest (the prompt at speed 16) and the info
+// line; it shows with the info line over a match, and a pixel of a window
+// of any shape finds the turn under it, the picture letterboxed in it.
+TEST_F(Overlay, TheTimelineStripStaysInViewAndClearOfEveryLine) {
+  render::GlfFont font;
+  render::GlfTexels texels;
+  ASSERT_TRUE(render::readGlfFile(VELMORA_FONT_FILE, &font, &texels));
+  const game::StripPlace& strip = game::kStrip;
+  const float backing = game::kStripMargin;
+  EXPECT_EQ(strip.z, -70);
+  EXPECT_GT(strip.left - backing, -38.66f);
+  EXPECT_LT(strip.right + backing, 38.66f);
+  EXPECT_GT(strip.bottom - backing, -28.99f);
+  EXPECT_LT(strip.bottom, strip.top);
+  game::setNodeCount(510);
+  game::setMoveSpeed(16);
+  for (int i = 0; i < game::kOverlayLineCount; ++i) {
+    const game::OverlayLine& line = game::kOverlayLines[i];
+    game::formatOverlayLine(line);
+    const render::TextExtent e = render::measureTextLine(font, game::textBuffer);
+    EXPECT_LT(strip.top + backing, line.y - e.height)
+        << "the strip meets \"" << game::textBuffer << "\"";
+  }
+  const game::InfoLinePlace& at = game::kInfoLine;
+  const render::TextExtent info = render::measureTextLine(
+      font, "Partida 510/ffffffffE   Turno 2000   Piramides 102   Esferas 102");
+  EXPECT_LT(strip.top + backing, at.y - info.height * at.scale - backing);
+
+  // Shown with the info line, over a match on screen only.
+  game::setInfoLineShown(1);
+  EXPECT_FALSE(game::stripShown()) << "no match yet";
+  game::MatchName name;
+  ASSERT_TRUE(game::parseMatchName("7eddc1d1E", &name));
+  game::setNodeCount(120);
+  game::queueNamedMatch(name);
+  game::startMatch();
+  EXPECT_TRUE(game::stripShown());
+  game::setInfoLineShown(0);
+  EXPECT_FALSE(game::stripShown());
+  game::setInfoLineShown(1);
+  game::computeTurns(game::kTurnLimit);
+  const long long span = game::stripSpan();
+  ASSERT_EQ(span, game::finalTurn());
+  ASSERT_GE(span, 20);
+
+  // The game's own screen, and a wide window with bars beside the picture:
+  // the pixel a quarter along the strip is a quarter of the match; the
+  // prompt's middle and the bars are off the strip.
+  // The picture in each, as camera::letterbox places it.
+  for (const game::PictureInWindow& v :
+       {game::PictureInWindow{0, 0, 1024, 768, 45}, game::PictureInWindow{300, 0, 800, 600, 45}}) {
+    SCOPED_TRACE(std::to_string(v.x));
+    const game::PictureInWindow& picture = v;
+    const float halfWidth = 70 * 0.41421356f * 4 / 3;
+    const float halfHeight = 70 * 0.41421356f;
+    auto pixelAt = [&](float x, float y) {
+      return std::pair<int, int>{
+          v.x + static_cast<int>((x / halfWidth + 1) / 2 * static_cast<float>(v.width)),
+          v.y + static_cast<int>((1 - y / halfHeight) / 2 * static_cast<float>(v.height))};
+    };
+    const float middle = (strip.top + strip.bottom) / 2;
+    const auto quarter = pixelAt(strip.left + (strip.right - strip.left) / 4, middle);
+    EXPECT_NEAR(static_cast<double>(game::stripTurnUnder(quarter.first, quarter.second, picture)),
+                span / 4.0, 1.0);
+    const auto start = pixelAt(strip.left + 0.05f, middle);
+    EXPECT_EQ(game::stripTurnUnder(start.first, start.second, picture), 0);
+    const auto end = pixelAt(strip.right - 0.05f, middle);
+    EXPECT_EQ(game::stripTurnUnder(end.first, end.second, picture), span);
+    const auto prompt = pixelAt(0, -26);
+    EXPECT_EQ(game::stripTurnUnder(prompt.first, prompt.second, picture), -1);
+    EXPECT_EQ(game::stripTurnUnder(v.x / 2, quarter.second, picture), -1) << "the bar";
+    float x = 0;
+    float y = 0;
+    ASSERT_TRUE(game::overlayPointAt(quarter.first, quarter.second, picture, &x, &y));
+    EXPECT_NEAR(y, middle, 0.2f);
+  }
+  game::setInfoLineShown(0);
+  EXPECT_EQ(game::stripTurnUnder(512, 760, {0, 0, 1024, 768, 45}), -1) << "hidden";
 }
 
 }  // namespace
