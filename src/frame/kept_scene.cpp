@@ -9,7 +9,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -56,39 +55,34 @@ struct KeptScene {
 
 KeptScene gKept;
 
-// A framebuffer of 8-bit colour and depth, made or given storage anew at
-// this size; false if OpenGL will not.
-bool sizeFramebuffer(GLuint* framebuffer, GLuint renderbuffers[2], int width, int height) {
-  if (*framebuffer == 0) {
-    glGenFramebuffers(1, framebuffer);
-    glGenRenderbuffers(2, renderbuffers);
-  }
-  GLint drawing = 0;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
-  glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[0]);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glBindRenderbuffer(GL_RENDERBUFFER, renderbuffers[1]);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, *framebuffer);
-  glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                            renderbuffers[0]);
-  glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                            renderbuffers[1]);
-  const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawing));
-  return complete;
-}
-
-// The kept scene at the window's size; made again, and so no longer valid,
-// when the size changed.
+// The kept scene at the window's size, with 8-bit colour and depth; made
+// again, and so no longer valid, when the size changed. False if OpenGL
+// will not make it.
 bool sizeKeptScene(int width, int height) {
   KeptScene& k = gKept;
   if (k.framebuffer != 0 && k.width == width && k.height == height) return true;
   k.valid = false;
   k.width = width;
   k.height = height;
-  return sizeFramebuffer(&k.framebuffer, k.renderbuffers, width, height);
+  if (k.framebuffer == 0) {
+    glGenFramebuffers(1, &k.framebuffer);
+    glGenRenderbuffers(2, k.renderbuffers);
+  }
+  GLint drawing = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
+  glBindRenderbuffer(GL_RENDERBUFFER, k.renderbuffers[0]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, k.renderbuffers[1]);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+  glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, k.framebuffer);
+  glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                            k.renderbuffers[0]);
+  glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                            k.renderbuffers[1]);
+  const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawing));
+  return complete;
 }
 
 void readViewport(GLuint framebuffer, const GLint vp[4], std::vector<unsigned char>& into) {
@@ -218,7 +212,7 @@ void redrawBoxes(const SceneKey& key, const PiecePlaces& pieces,
   glDisable(GL_SCISSOR_TEST);
 }
 
-}  // namespace
+enum class RedrawMode { kPartial, kFull, kChecked };
 
 RedrawMode redrawMode() {
   static const RedrawMode mode = [] {
@@ -230,10 +224,9 @@ RedrawMode redrawMode() {
   return mode;
 }
 
-bool partialRedraw() { return redrawMode() != RedrawMode::kFull; }
+}  // namespace
 
-long long framesChecked() { return gKept.checked; }
-long long framesDiffering() { return gKept.differing; }
+bool partialRedraw() { return redrawMode() != RedrawMode::kFull; }
 
 void drawKeptScene() {
   KeptScene& k = gKept;
@@ -248,7 +241,6 @@ void drawKeptScene() {
     // A window whose new size is not yet told, or no framebuffer to keep
     // the scene in: drawn whole where it is shown.
     forgetKeptScene();
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawScenePass();
     return;
   }
@@ -268,7 +260,6 @@ void drawKeptScene() {
     // change again: a scene kept now would only be drawn and copied for
     // nothing. It is drawn where it is shown, and kept once it holds still.
     k.valid = false;
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawScenePass();
     return;
   }

@@ -10,20 +10,12 @@
 
 namespace game {
 
-enum class RedrawMode { kPartial, kFull, kChecked };
-RedrawMode redrawMode();
-
 // False when VELMORA_REDRAW=full asks for every frame drawn whole.
 bool partialRedraw();
 
-// With VELMORA_REDRAW=check: the kept frames compared with a whole redraw,
-// and those that were not the same.
-long long framesChecked();
-long long framesDiffering();
-
 // Brings the kept scene up to date for this frame, with the camera, lights
-// and culling in place as drawScenePass expects them, and copies it into
-// the picture's viewport of the framebuffer being drawn.
+// and culling in place as drawScenePass expects them and the framebuffer
+// being drawn cleared, and copies it into the picture's viewport there.
 void drawKeptScene();
 
 // The kept scene no longer stands for any frame: the next is drawn whole.
