@@ -125,6 +125,7 @@ int main(int argc, char** argv) {
   std::string target;
   std::string why;
   if (!record::followLinks(options.output, &target, &why)) return fail(why);
+  if (!record::outputCanBeReplaced(options.output, target, &why)) return fail(why, 2);
   const std::string data = dataFolder(options);
   if (chdir(data.c_str()) != 0) {
     return fail("cannot use the data folder " + app::quotedArgument(data.c_str()) + ": " +

@@ -5,10 +5,12 @@
 #include "app/start_up.h"
 
 #include <GL/freeglut.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -110,8 +112,24 @@ void openTheTrace(const std::string& path) {
     std::fprintf(stderr, "velmora: cannot write the trace to %s: %s\n", shown.c_str(),
                  std::strerror(errno));
   }
-  if (glutGameModeGet(GLUT_GAME_MODE_ACTIVE) != 0) glutLeaveGameMode();
+  if (glutGet(GLUT_INIT_STATE) != 0 && glutGameModeGet(GLUT_GAME_MODE_ACTIVE) != 0) {
+    glutLeaveGameMode();
+  }
   std::exit(1);
+}
+
+// A descriptor the user named for the trace is taken before anything opens
+// one, so that a number that is not open is said rather than filled by the
+// display's connection, and kept by a copy. Then the standard descriptors
+// that were not open are filled with /dev/null, so that what the game
+// prints never goes into a descriptor of its own either.
+void takeTheTraceDescriptor(const std::string& trace) {
+  if (!trace.empty() && game::traceNamesADescriptor(trace.c_str())) openTheTrace(trace);
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0) continue;
+    const int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) close(opened);
+  }
 }
 
 // Every way out runs freeglut's exit handler, which destroys the window and
@@ -158,6 +176,10 @@ void showTitle() {
 }  // namespace
 
 void startUp(int argc, char** argv, const GameOptions& options) {
+  // A trace or a program whose reader has gone fails its writes with EPIPE,
+  // which is said; the game goes on.
+  std::signal(SIGPIPE, SIG_IGN);
+  takeTheTraceDescriptor(options.trace);
   platform::setMessageBoxDisplay(options.display);
   glutInitErrorFunc(reportGlutFailure);
   glutInit(&argc, argv);
@@ -169,15 +191,16 @@ void startUp(int argc, char** argv, const GameOptions& options) {
   // program reads ends the game before it takes the display. A file waits
   // until this copy owns the display and its window, so that a copy that
   // cannot start leaves it as it was.
+  const bool traceOpen = game::traceIsOpen();
   const bool tracePipe = !options.trace.empty() && game::traceGoesToAPipe(options.trace.c_str());
-  if (tracePipe) openTheTrace(options.trace);
+  if (tracePipe && !traceOpen) openTheTrace(options.trace);
   claimTheDisplay(options.display);
   if (options.window) {
     openWindow();
   } else {
     openGameMode();
   }
-  if (!options.trace.empty() && !tracePipe) openTheTrace(options.trace);
+  if (!options.trace.empty() && !tracePipe && !traceOpen) openTheTrace(options.trace);
   setUpRendering();
 
   glutReshapeFunc(camera::onWindowReshape);

@@ -71,6 +71,8 @@ TraceOpening openGameTrace(const char* path) {
   return openTraceFile(path, &gTrace.out.file);
 }
 
+bool traceIsOpen() { return gTrace.out.file != nullptr; }
+
 void traceFrame() {
   if (gTrace.out.file == nullptr || gTrace.out.error != 0) return;
   const long long written = gTrace.written;

@@ -15,6 +15,9 @@ namespace game {
 // shell's written as it stands, a FIFO only when a program reads it.
 TraceOpening openGameTrace(const char* path);
 
+// Whether a trace has been opened.
+bool traceIsOpen();
+
 // Once a frame, after the frame's steps: the set-up line of a new match, the
 // lines of a turn that has just ended, the result of a match that has. Does
 // nothing without a trace.

@@ -126,6 +126,8 @@ TraceOpening openTraceFile(const char* path, std::FILE** file) {
   return fd >= 0 ? copyDescriptor(fd, file) : openByPath(path, file);
 }
 
+bool traceNamesADescriptor(const char* path) { return descriptorNamed(path) >= 0; }
+
 bool traceGoesToAPipe(const char* path) {
   struct stat what {};
   return stat(path, &what) == 0 && S_ISFIFO(what.st_mode);

@@ -24,6 +24,12 @@ enum class TraceOpening {
 //   holds it: that copy's trace is left as it is.
 TraceOpening openTraceFile(const char* path, std::FILE** file);
 
+// Whether `path` names one of this process's descriptors (see above). Such
+// a trace is opened before anything else opens a descriptor, so that the
+// number is still the one the user meant: the display's connection, opened
+// later, may take a number that was free.
+bool traceNamesADescriptor(const char* path);
+
 // Whether `path` leads to a pipe: a FIFO, or a descriptor on one such as
 // the shell's >(...).
 bool traceGoesToAPipe(const char* path);

@@ -364,8 +364,11 @@ bool haveEncoder(RecordFormat format) {
       }
       folder = folder.empty() ? here : std::string(here) + "/" + folder;
     }
+    // As the shell looks a command up: a folder of that name is passed over.
     const std::string candidate = folder + "/ffmpeg";
-    if (access(candidate.c_str(), X_OK) == 0) {
+    struct stat what {};
+    if (stat(candidate.c_str(), &what) == 0 && S_ISREG(what.st_mode) &&
+        access(candidate.c_str(), X_OK) == 0) {
       gEncoderPath = candidate;
       return true;
     }
@@ -392,17 +395,38 @@ bool followLinks(const std::string& path, std::string* file, std::string* why) {
   return false;
 }
 
+bool outputCanBeReplaced(const std::string& shown, const std::string& file, std::string* why) {
+  struct stat target {};
+  if (stat(file.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+    const char* kind = S_ISDIR(target.st_mode)                              ? "a folder"
+                       : S_ISFIFO(target.st_mode)                           ? "a FIFO"
+                       : S_ISSOCK(target.st_mode)                           ? "a socket"
+                       : S_ISCHR(target.st_mode) || S_ISBLK(target.st_mode) ? "a device"
+                                                                            : "not a regular file";
+    *why = shown + " is " + kind + "; only a regular file is written, and never in its place";
+    return false;
+  }
+  // The whole name is taken by the file system before a frame is filmed,
+  // not refused by the rename at the end.
+  const std::string folder = folderOf(file);
+  const std::size_t slash = file.rfind('/');
+  const std::string name = slash == std::string::npos ? file : file.substr(slash + 1);
+  const long longestName = pathconf(folder.c_str(), _PC_NAME_MAX);
+  const bool nameTooLong = longestName > 0 && name.size() > static_cast<std::size_t>(longestName);
+  if (nameTooLong || file.size() >= PATH_MAX) {
+    *why = shown + ": " + errorText(ENAMETOOLONG);
+    return false;
+  }
+  return true;
+}
+
 bool openVideoFile(const RecordOptions& options, const std::string& file, std::string* why) {
   abandonVideoFile();
   gVideo = VideoFile{};
   gVideo.options = options;
   gVideo.target = file;
   gVideo.folder = folderOf(file);
-  struct stat target {};
-  if (stat(file.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
-    *why = options.output + " is a folder";
-    return false;
-  }
+  if (!outputCanBeReplaced(options.output, file, why)) return false;
   gVideo.file = open(gVideo.folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0666);
   gVideo.unnamed = gVideo.file >= 0;
   if (gVideo.file < 0 && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
@@ -470,6 +494,9 @@ bool finishVideoFile(bool (*interrupted)(), std::string* why) {
   sigprocmask(SIG_BLOCK, &signals, &before);
   bool done = !interrupted();
   if (!done) *why = "interrupted";
+  // Looked at again: what took the file's place while it was filmed is not
+  // renamed over either.
+  if (done) done = outputCanBeReplaced(gVideo.options.output, gVideo.target, why);
   if (done && gVideo.unnamed) done = linkHidden(why);
   if (done && rename(gHiddenName, gVideo.target.c_str()) != 0) {
     *why = "cannot complete " + gVideo.options.output + ": " + errorText(errno);

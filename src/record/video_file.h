@@ -19,14 +19,21 @@
 
 namespace record {
 
-// The program the video formats need, found on PATH (an empty entry is the
-// working folder) and kept for openVideoFile; true for a PNG.
+// The program the video formats need, found on PATH as the shell finds a
+// command (an empty entry is the working folder; a folder of that name is
+// passed over) and kept for openVideoFile; true for a PNG.
 bool haveEncoder(RecordFormat format);
 
 // The file the output goes to: `path` with its symbolic links followed, so
 // that a link keeps pointing where it did and the file it names gets the
 // video. False, with the reason, when the links go round.
 bool followLinks(const std::string& path, std::string* file, std::string* why);
+
+// Whether the file the output goes to (`file`, its links followed) may be
+// replaced by a film: it is a regular file or none yet, and its name is one
+// its folder's file system takes. A FIFO, a device, a socket or a folder is
+// never replaced. False, with the reason, naming it as `shown`.
+bool outputCanBeReplaced(const std::string& shown, const std::string& file, std::string* why);
 
 // Makes the file with no name beside `file` and starts ffmpeg writing it
 // from frames of width x height at fps; for a GIF, the ffmpeg that makes its

@@ -490,6 +490,15 @@ TEST(GameOptions, HelpVersionAndBadOptionsNeedNoDisplayAndTouchNoFile) {
   EXPECT_NE(err.find("velmora: failed to open display"), std::string::npos) << err;
   EXPECT_EQ(xtest::readFile(kept), "an earlier match\n");
   unlink(kept.c_str());
+
+  // A descriptor that is not open is said before the display is asked for,
+  // which would otherwise take its number and get the trace.
+  EXPECT_EQ(xtest::runProgram({kGame, "--trace", "/dev/fd/7"}, "", &out, &err), 1);
+  EXPECT_EQ(err, "velmora: cannot write the trace to \"/dev/fd/7\": Bad file descriptor\n");
+  EXPECT_EQ(
+      xtest::runProgram({"sh", "-c", "exec \"$0\" --trace /dev/stdout >&-", kGame}, "", &out, &err),
+      1);
+  EXPECT_EQ(err, "velmora: cannot write the trace to \"/dev/stdout\": Bad file descriptor\n");
 }
 
 }  // namespace

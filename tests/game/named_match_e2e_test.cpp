@@ -292,7 +292,8 @@ TEST_F(NamedMatch, At510NodesItPlaysAsTheSimulatorSays) {
 }
 
 // The trace where a user points it from a shell: standard output appended to
-// a log (>>), a process substitution >(...), and a FIFO a program reads.
+// a log (>>), a process substitution >(...), a FIFO a program reads, and one
+// whose reader goes away early.
 // Each run opens the named match at the end of turn 3 and is left with Esc;
 // each gets velmora-sim's lines for those turns and the result of a match
 // left, and the log keeps its earlier line and the banner.
@@ -338,6 +339,21 @@ TEST_F(NamedMatch, TheTraceGoesWhereTheShellPointsIt) {
   playThrough("sh", game + " --trace " + fifo);
   EXPECT_TRUE(xtest::waitWithin(reader, 5000, nullptr)) << "the reader got no end of the trace";
   EXPECT_EQ(xtest::readFile(kept), expected);
+
+  // A reader that has read enough and gone: the next line fails, which is
+  // said, and the game plays on without its trace, ending with 1.
+  const pid_t head = xtest::spawnProgram({"head", "-c", "300", fifo}, "", kept, "");
+  ASSERT_GT(head, 0);
+  startProgram({"sh", "-c", "exec " + game + " --trace " + fifo}, VELMORA_GAME_DIR);
+  waitForPrompt("turn-3");
+  EXPECT_TRUE(xtest::waitWithin(head, 10000, nullptr)) << "head did not end";
+  keys("Next");  // turn 4's lines, written to no reader
+  for (int i = 0; i < 100 && xtest::readFile(errPath()).empty(); ++i) xtest::pauseMs(100);
+  waitForPrompt("turn-4");
+  EXPECT_EQ(endGame(Ending::kEscape), 1);
+  EXPECT_EQ(xtest::readFile(errPath()),
+            "velmora: cannot write the trace: Broken pipe; the game goes on without it\n");
+  EXPECT_EQ(xtest::readFile(kept), expected.substr(0, 300));
   for (const std::string& path : {log, kept, fifo}) unlink(path.c_str());
 }
 

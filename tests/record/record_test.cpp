@@ -8,7 +8,10 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -361,7 +364,10 @@ TEST_F(Recorder, TheMatchKeepsItsPaceAtAnyFrameRate) {
   EXPECT_EQ(files().size(), 3u);
 }
 
-// A span with nothing in it is refused before anything is written.
+// A span with nothing in it, a name longer than the file system takes, and
+// anything but a regular file (a FIFO with its reader waiting, a device
+// behind a link, a socket) are refused before anything is written, and left
+// as they were.
 TEST_F(Recorder, NothingToFilmIsRefusedAndTheFileLeftAlone) {
   const std::string keep = dir_ + "/keep.mp4";
   { std::ofstream(keep) << "mine"; }
@@ -378,6 +384,43 @@ TEST_F(Recorder, NothingToFilmIsRefusedAndTheFileLeftAlone) {
   }
   EXPECT_EQ(files(), std::vector<std::string>{"keep.mp4"});
   EXPECT_EQ(xtest::readFile(keep), "mine");
+
+  const std::string fifo = dir_ + "/fifo.mp4";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  // A device of the test's own where it may make one (root), so that a fault
+  // here could never replace the machine's /dev/null; a link to that one
+  // where it cannot, which a plain user could not replace anyway.
+  const std::string device = dir_ + "/null";
+  if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) {
+    fs::create_symlink("/dev/null", device);
+  }
+  fs::create_symlink("null", dir_ + "/device.mp4");
+  const std::string socketPath = dir_ + "/socket.gif";
+  const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  const std::vector<std::string> before = files();
+  const std::string tooLong = dir_ + "/" + std::string(256 - 4, 'n') + ".png";
+  for (const std::string& special : {fifo, dir_ + "/device.mp4", socketPath, tooLong}) {
+    std::string err;
+    EXPECT_EQ(record({"--nodes", "120", "--seed", "5", "--size", "160x120", "-o", special}, &err),
+              2)
+        << special;
+    EXPECT_EQ(linesOf(err).size(), 1u) << err;
+    EXPECT_EQ(err.rfind("velmora-record: " + special, 0), 0u) << err;
+  }
+  EXPECT_EQ(files(), before);
+  EXPECT_TRUE(fs::is_fifo(fifo));
+  EXPECT_TRUE(fs::is_character_file(dir_ + "/device.mp4"));
+  EXPECT_TRUE(fs::is_socket(socketPath));
+  char got = 0;
+  EXPECT_LE(read(reader, &got, 1), 0) << "the FIFO's reader was written to";
+  close(reader);
+  close(listener);
 }
 
 // A link given as the file stays a link, and the file it names gets the
@@ -595,14 +638,16 @@ TEST_F(Recorder, BadCommandLinesGetOneLineAndTwo) {
   EXPECT_EQ(err,
             "velmora-record: the ffmpeg program is needed for .webm (Debian package ffmpeg)\n");
 
-  // An empty entry of PATH is the working folder: its ffmpeg is the one run.
+  // An empty entry of PATH is the working folder: its ffmpeg is the one run,
+  // and a folder named ffmpeg before it is passed over, as the shell does.
   const std::string here = dir_ + "/here";
   fs::create_directory(here);
   writeScript(here + "/ffmpeg", "echo 'the ffmpeg of the working folder' >&2\nexit 1\n");
+  fs::create_directories(dir_ + "/shadow/ffmpeg");
   const std::string said = dir_ + "/said";
   pid_t recorder = xtest::spawnProgram(
-      {"env", "-u", "DISPLAY", "PATH=/nonexistent::/nonexistent", kRecorder, "--nodes", "120",
-       "--seed", "1", "--size", "160x120", "--to-turn", "1", "-o", "x.webm"},
+      {"env", "-u", "DISPLAY", "PATH=/nonexistent:" + dir_ + "/shadow::/nonexistent", kRecorder,
+       "--nodes", "120", "--seed", "1", "--size", "160x120", "--to-turn", "1", "-o", "x.webm"},
       "", "", said, here);
   int status = 0;
   ASSERT_TRUE(xtest::waitWithin(recorder, 60000, &status));

@@ -170,6 +170,18 @@ TEST(SimCommandLine, WriteFailuresAreReportedWithTheirCause) {
     ASSERT_EQ(lines(run.err).size(), 1u) << run.err;
     EXPECT_NE(run.err.find(std::strerror(c.error)), std::string::npos) << run.err;
   }
+
+  // A reader that has read enough and gone is not a failure: the simulator
+  // ends quietly, by SIGPIPE, as other tools in a pipeline do.
+  const std::string stem = ::testing::TempDir() + "/velmora-sim-pipe-" + std::to_string(getpid());
+  const std::string command = std::string("{ timeout 60 ") + VELMORA_SIM_PATH +
+                              " --matches 2147483647 --trace 2>" + stem + ".err; echo $? >" + stem +
+                              ".status; } | head -c 300 >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(slurp(stem + ".status"), "141\n");
+  EXPECT_EQ(slurp(stem + ".err"), "");
+  std::remove((stem + ".err").c_str());
+  std::remove((stem + ".status").c_str());
 }
 
 TEST(SimCommandLine, DefaultsAndEveryOption) {
