@@ -18,6 +18,7 @@ set(levels
     armies 2
     camera 3
     platform 3
+    player 3
     render 4
     match 5
     frame 6
@@ -27,7 +28,7 @@ set(levels
 set(allowed "board/move_choice.cpp -> armies/armies.h")
 set(behind_the_seam camera render match frame)
 set(window_system_header "#[ \t]*include[ \t]*[<\"](GL/freeglut|GL/glut|GL/glx|EGL/|X11/|platform/)")
-set(without_opengl match)
+set(without_opengl player match)
 set(opengl_header "#[ \t]*include[ \t]*[<\"](GL/|GLES|EGL/|X11/|xcb/|glut|freeglut|platform/|render/|camera/)")
 
 function(level_of folder result)

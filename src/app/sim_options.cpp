@@ -2,13 +2,22 @@
 // with the kit every program's options share.
 #include "app/sim_options.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
 #include "app/command_line.h"
 
 namespace app {
 
 const char* const kSimUsage =
     "usage: velmora-sim [--nodes N] [--matches M] [--seed S] [--speed V] [--max-turns T]\n"
-    "                   [--match NAME] [--trace | --csv | --turns] [--help]\n"
+    "                   [--match NAME] [--trace | --csv | --turns]\n"
+    "                   [--piramides CMD] [--esferas CMD] [--turn-time MS] [--setup-time MS]\n"
+    "                   [--army-memory MIB] [--army-log DIR] [--jobs J]\n"
+    "       velmora-sim --replay TRACE [--trace | --csv]\n"
     "Plays M matches on boards of N nodes without a window and prints a summary line.\n"
     "  --nodes N      120..510 in steps of 15 (default 120)\n"
     "  --matches M    matches to play, one after another (default 1)\n"
@@ -21,6 +30,17 @@ const char* const kSimUsage =
     "  --csv          one comma-separated row per match after a header, instead of the summary\n"
     "  --turns        one comma-separated row per turn of one match after the header\n"
     "                 turn,side,piramides,esferas,taken, instead of the summary\n"
+    "  --piramides CMD, --esferas CMD\n"
+    "                 that side is played by the program CMD (run by sh -c), over the line\n"
+    "                 protocol of docs/armies.md; builtin (the default) is the game's own army\n"
+    "  --turn-time MS     a program's time to answer each turn (default 1000)\n"
+    "  --setup-time MS    a program's time to answer the set-up (default 5000)\n"
+    "  --army-memory MIB  the memory a program may take (default 2048)\n"
+    "  --army-log DIR     each program's standard error to DIR/NAME.SIDE.log\n"
+    "  --jobs J       matches against a program shared out among J processes (default: one\n"
+    "                 per core); the output is the same whatever J\n"
+    "  --replay TRACE plays again the matches of a trace, without running any program, and\n"
+    "                 refuses it at its first line that differs from its match\n"
     "  --help, -h     this text\n";
 
 namespace {
@@ -33,7 +53,25 @@ struct SimCommandLine {
   game::SimOptions sim;
   bool matchesGiven = false;
   bool seedGiven = false;
+  bool nodesGiven = false;
+  bool maxTurnsGiven = false;
+  bool jobsGiven = false;
 };
+
+constexpr const char* kBuiltin = "builtin";
+
+bool readCommand(const char* text, std::string* command) {
+  if (text[0] == '\0') return false;
+  *command = std::strcmp(text, kBuiltin) == 0 ? "" : text;
+  return true;
+}
+
+bool readMilliseconds(const char* text, int* ms) {
+  unsigned long long v = 0;
+  if (!parseNumber(text, 1, 600000, v)) return false;
+  *ms = static_cast<int>(v);
+  return true;
+}
 
 bool readCount(const char* text, long long* count) {
   unsigned long long v = 0;
@@ -44,7 +82,7 @@ bool readCount(const char* text, long long* count) {
 
 const Option<SimCommandLine> kSimOptions[] = {
     {{"--nodes", nullptr, kNodesAllowed},
-     [](const char* v, SimCommandLine& c) { return readNodes(v, &c.sim.nodes); }},
+     [](const char* v, SimCommandLine& c) { return (c.nodesGiven = readNodes(v, &c.sim.nodes)); }},
     {{"--matches", nullptr, "a whole number from 1 to 2147483647"},
      [](const char* v, SimCommandLine& c) {
        return (c.matchesGiven = readCount(v, &c.sim.matches));
@@ -59,7 +97,9 @@ const Option<SimCommandLine> kSimOptions[] = {
     {{"--speed", nullptr, kSpeedAllowed},
      [](const char* v, SimCommandLine& c) { return readSpeed(v, &c.sim.speed); }},
     {{"--max-turns", nullptr, "a whole number from 1 to 2147483647"},
-     [](const char* v, SimCommandLine& c) { return readCount(v, &c.sim.maxTurns); }},
+     [](const char* v, SimCommandLine& c) {
+       return (c.maxTurnsGiven = readCount(v, &c.sim.maxTurns));
+     }},
     {{"--match", nullptr, kMatchAllowed},
      [](const char* v, SimCommandLine& c) {
        return (c.sim.named = game::parseMatchName(v, &c.sim.match));
@@ -70,6 +110,36 @@ const Option<SimCommandLine> kSimOptions[] = {
      [](const char*, SimCommandLine& c) { return (c.sim.csv = true); }},
     {{"--turns", nullptr, nullptr},
      [](const char*, SimCommandLine& c) { return (c.sim.turns = true); }},
+    {{"--piramides", nullptr, "a command to run, or builtin"},
+     [](const char* v, SimCommandLine& c) { return readCommand(v, &c.sim.armies.commands[0]); }},
+    {{"--esferas", nullptr, "a command to run, or builtin"},
+     [](const char* v, SimCommandLine& c) { return readCommand(v, &c.sim.armies.commands[1]); }},
+    {{"--turn-time", nullptr, "milliseconds from 1 to 600000"},
+     [](const char* v, SimCommandLine& c) {
+       return readMilliseconds(v, &c.sim.armies.limits.turnMs);
+     }},
+    {{"--setup-time", nullptr, "milliseconds from 1 to 600000"},
+     [](const char* v, SimCommandLine& c) {
+       return readMilliseconds(v, &c.sim.armies.limits.setUpMs);
+     }},
+    {{"--army-memory", nullptr, "MiB from 16 to 1048576"},
+     [](const char* v, SimCommandLine& c) {
+       unsigned long long mib = 0;
+       if (!parseNumber(v, 16, 1048576, mib)) return false;
+       c.sim.armies.memoryBytes = static_cast<long long>(mib) << 20;
+       return true;
+     }},
+    {{"--army-log", nullptr, "the name of a folder (not beginning with -)"},
+     [](const char* v, SimCommandLine& c) { return readFileName(v, &c.sim.armies.logFolder); }},
+    {{"--jobs", nullptr, "a whole number from 1 to 64"},
+     [](const char* v, SimCommandLine& c) {
+       unsigned long long jobs = 0;
+       if (!parseNumber(v, 1, 64, jobs)) return false;
+       c.sim.jobs = static_cast<int>(jobs);
+       return (c.jobsGiven = true);
+     }},
+    {{"--replay", nullptr, "the name of a trace to read (not beginning with -)"},
+     [](const char* v, SimCommandLine& c) { return readFileName(v, &c.sim.replay); }},
     {{"--help", "-h", nullptr},
      [](const char*, SimCommandLine& c) { return (c.sim.help = true); },
      true},
@@ -96,6 +166,36 @@ bool parseSimOptions(int argc, const char* const* argv, std::uint32_t defaultSee
   if (options.turns && options.matches != 1) {
     std::fprintf(err, "%s: --turns lists the turns of one match; see --help\n", kProgram);
     return false;
+  }
+  const bool programs = !options.armies.commands[0].empty() || !options.armies.commands[1].empty();
+  if (!options.replay.empty() &&
+      (line.nodesGiven || line.matchesGiven || line.seedGiven || line.maxTurnsGiven ||
+       options.named || programs || options.turns || line.jobsGiven)) {
+    std::fprintf(err,
+                 "%s: --replay takes its matches from the trace: not with --nodes, --matches, "
+                 "--seed, --max-turns, --match, --piramides, --esferas, --turns or --jobs\n",
+                 kProgram);
+    return false;
+  }
+  if (line.jobsGiven && !programs) {
+    std::fprintf(err,
+                 "%s: --jobs shares out matches against a program; the built-in armies' "
+                 "matches follow one another from the seed\n",
+                 kProgram);
+    return false;
+  }
+  if (!line.jobsGiven) {
+    const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+    options.jobs = static_cast<int>(std::clamp(cores, 1L, 64L));
+  }
+  if (!options.armies.logFolder.empty()) {
+    struct stat folder {};
+    if (stat(options.armies.logFolder.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode) ||
+        access(options.armies.logFolder.c_str(), W_OK) != 0) {
+      std::fprintf(err, "%s: --army-log %s: not a folder this user can write in\n", kProgram,
+                   quotedArgument(options.armies.logFolder.c_str()).c_str());
+      return false;
+    }
   }
   return true;
 }

@@ -131,4 +131,38 @@ void releaseChasers(Side side, int index);
 // Sum of row and column differences between two nodes of the current board.
 int gridDistance(int a, int b);
 
+// ---- Moves a program orders --------------------------------------------------
+
+// One move a program playing a side orders: a piece of that side, one node
+// in a direction.
+struct Order {
+  int piece = 0;
+  board::Direction direction = board::None;
+};
+
+// What became of an order when its time came: carried out, into an empty
+// node or onto an enemy the piece beat; or skipped, because the piece was
+// dead, no passage was open that way, the node was its own home corner, or
+// a piece of its side or an enemy it does not beat stood there.
+enum class OrderResult : int { kMoved, kTook, kDead, kWall, kHome, kFriend, kEnemy };
+
+struct OrderOutcome {
+  Order order;
+  OrderResult result = OrderResult::kMoved;
+  int enemy = -1;  // the piece taken, for kTook
+};
+
+// "moved", "took", "dead", "wall", "home", "friend", "enemy".
+const char* orderResultWord(OrderResult result);
+
+// What `order` of `side` would do now, on the board as it stands: the rules
+// of a built-in piece's step, no more.
+OrderOutcome judgeOrder(Side side, const Order& order);
+
+// The outcomes of each side's last turn played by a program, in the order
+// its moves were given; cleared when its next turn starts.
+extern std::vector<OrderOutcome> outcomesPiramides;
+extern std::vector<OrderOutcome> outcomesEsferas;
+std::vector<OrderOutcome>& outcomesOf(Side side);
+
 }  // namespace armies

@@ -2,6 +2,7 @@
 // are given a chaser of the role that beats them, and chasers are called off
 // when their intruder leaves the zone or dies.
 #include "armies/armies.h"
+#include "armies/sides.h"
 
 namespace armies {
 
@@ -32,6 +33,8 @@ void updateIntrusion(int mode, Side side, int index) {
 }
 
 void assignChaser(Side side, int index) {
+  // A side played by a program has no chasers: it decides every move.
+  if (playedByProgram(enemyOf(side))) return;
   Piece& intruder = army(side)[index];
   const PieceRole wanted = counterRole(intruder.role);
   const board::Board& board = *board::currentBoard();

@@ -11,6 +11,10 @@ Side sideToMove() { return sideOfTurnCode(game::turnSide()); }
 
 int turnCodeOf(Side side) { return side == Piramides ? game::kTurnPiramides : game::kTurnEsferas; }
 
+bool playedByProgram(Side side) {
+  return (side == Piramides ? game::piramidesByProgram() : game::esferasByProgram()) == 1;
+}
+
 std::vector<int>& squadListOf(Side side) {
   return side == Piramides ? game::squadListPiramides : game::squadListEsferas;
 }

@@ -16,6 +16,9 @@ Side sideOfTurnCode(int code);
 Side sideToMove();
 int turnCodeOf(Side side);
 
+// Whether a program of the user's plays the side, rather than the rules.
+bool playedByProgram(Side side);
+
 std::vector<int>& squadListOf(Side side);
 std::vector<int>& chaseListOf(Side side);
 

@@ -65,6 +65,23 @@ inline int neighbourIndex(int index, Direction d, int columns) {
   return index;
 }
 
+// The link of a node in a direction (null when closed or for None).
+inline Node* linkToward(const Node& node, Direction d) {
+  switch (d) {
+    case Left:
+      return node.left;
+    case Right:
+      return node.right;
+    case Up:
+      return node.up;
+    case Down:
+      return node.down;
+    case None:
+      break;
+  }
+  return nullptr;
+}
+
 inline int openPassageCount(const Node& node) {
   return (node.left != nullptr) + (node.right != nullptr) + (node.up != nullptr) +
          (node.down != nullptr);
@@ -98,6 +115,10 @@ int checkBoard();
 // The direction of the next one-node move of `piece` from `start` towards
 // `target` (start != target), or None.
 Direction chooseMove(armies::Piece& piece, int start, int target);
+
+// 1 when `piece` may step onto `node`: the node is empty, or holds an enemy
+// whose role the piece beats.
+int acceptsMover(const Node& node, const armies::Piece& piece);
 
 // Releases every search record made since the last call; the frame cycle
 // calls it once at the end of every frame.

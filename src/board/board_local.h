@@ -1,7 +1,6 @@
-// Inside the board subsystem: the grid shape and passage generation, the
-// bounded trail search with its flags and per-frame record store, and the
-// occupant rule of the move choice. The rules tests use these too; the rest
-// of the game goes through board.h.
+// Inside the board subsystem: the grid shape and passage generation, and the
+// bounded trail search with its flags and per-frame record store. The rules
+// tests use these too; the rest of the game goes through board.h.
 #pragma once
 
 #include <memory>
@@ -18,23 +17,6 @@ struct GridShape {
   int columns = 0;
   int rows = 0;
 };
-
-// The link of a node in a direction (null when closed or for None).
-inline Node* linkToward(const Node& node, Direction d) {
-  switch (d) {
-    case Left:
-      return node.left;
-    case Right:
-      return node.right;
-    case Up:
-      return node.up;
-    case Down:
-      return node.down;
-    case None:
-      break;
-  }
-  return nullptr;
-}
 
 // The most nearly square shape with columns * rows = nodeCount, columns in
 // 7..39 and rows in 9..39; of two equally square shapes the one with fewer rows.
@@ -98,11 +80,5 @@ Trail* allocateTrail();
 TrailStep* allocateTrailSteps(int count);
 void registerTrail(Trail* trail);
 int registeredTrailCount();
-
-// ---- Move choice -------------------------------------------------------------
-
-// 1 when `piece` may step onto `node`: the node is empty, or holds an enemy
-// whose role the piece beats.
-int acceptsMover(const Node& node, const armies::Piece& piece);
 
 }  // namespace board

@@ -4,6 +4,7 @@
 #include "armies/armies.h"
 #include "armies/sides.h"
 #include "board/board.h"
+#include "match/army_book.h"
 #include "match/match_timeline.h"
 #include "match/turn_driver.h"
 #include "state/frontend.h"
@@ -89,11 +90,17 @@ void startMatch() {
   frontend::rebuildBoardScene();
 
   // The opening side's squad list ends at the first step of the driver, so
-  // its first turn uses only its (empty) chase list.
-  game::setSquadCursor(armies::squadSizeOf(opening) - 1);
+  // its first turn uses only its (empty) chase list. A program's first turn
+  // is a turn like any other.
+  game::setSquadCursor(armies::playedByProgram(opening) ? -1 : armies::squadSizeOf(opening) - 1);
   game::setTurnStage(0);
   game::setTurnSide(armies::turnCodeOf(opening));
   game::setOpeningSide(armies::turnCodeOf(opening));
+  game::setTurnsPlayed(0);
+  game::setForfeitSide(0);
+  armies::outcomesPiramides.clear();
+  armies::outcomesEsferas.clear();
+  beginArmyBook();
   togglePause();
   beginTimeline();
 }

@@ -9,6 +9,10 @@ constexpr const char* kMatchCsvHeader =
     "match,nodes,grid,squad_piramides,squad_esferas,stance_piramides,stance_esferas,"
     "opening,winner,turns,alive_piramides,alive_esferas,name";
 
+// Where a program plays a side, two more columns: the side that forfeited
+// and why (player/fault.h), both empty for a match played out.
+constexpr const char* kMatchCsvForfeitColumns = ",forfeit,reason";
+
 enum MatchCsvColumn : int {
   kCsvMatch,
   kCsvNodes,
@@ -24,6 +28,8 @@ enum MatchCsvColumn : int {
   kCsvAliveEsferas,
   kCsvName,  // the match's name (match/match_name.h): velmora-sim --match plays it again
   kCsvColumnCount,
+  kCsvForfeit = kCsvColumnCount,  // where a program plays
+  kCsvReason,
 };
 
 // By armies::Side, with 0 for no side: the winner of an undecided match.

@@ -7,7 +7,10 @@
 
 #include "armies/sides.h"
 #include "board/board.h"
+#include "match/army_book.h"
 #include "match/match_control.h"
+#include "player/protocol.h"
+#include "state/checks.h"
 #include "state/game_state.h"
 
 namespace game {
@@ -25,6 +28,39 @@ void tracePieces(std::string& line, char label, const std::vector<armies::Piece>
     line += buffer;
   }
   line += '\n';
+}
+
+// Who plays a side, by armies::playedByProgram.
+constexpr const char* kPlayerWords[] = {"builtin", "program"};
+
+// A program's turn: "moves 7 PIRAMIDES 3R 12D", or "forfeit 7 PIRAMIDES
+// timeout"; then "skip 7 PIRAMIDES 12D friend" for each move it could not
+// make. A replay reads its moves back from the first line.
+void programLines(std::string& lines, long long turn, armies::Side side) {
+  const ProgramTurn* answer = bookedProgramTurn(turn);
+  VELMORA_CHECK(answer != nullptr, "a program's turn played with no answer");
+  char line[96];
+  if (answer->fault != player::Fault::kNone) {
+    std::snprintf(line, sizeof line, "forfeit %lld %s %s\n", turn, kTraceSideNames[side],
+                  player::faultWord(answer->fault));
+    lines += line;
+    return;
+  }
+  std::snprintf(line, sizeof line, "moves %lld %s", turn, kTraceSideNames[side]);
+  lines += line;
+  for (const armies::Order& order : answer->orders) {
+    std::snprintf(line, sizeof line, " %d%c", order.piece,
+                  player::directionLetter(order.direction));
+    lines += line;
+  }
+  lines += '\n';
+  for (const armies::OrderOutcome& o : armies::outcomesOf(side)) {
+    if (o.result == armies::OrderResult::kMoved || o.result == armies::OrderResult::kTook) continue;
+    std::snprintf(line, sizeof line, "skip %lld %s %d%c %s\n", turn, kTraceSideNames[side],
+                  o.order.piece, player::directionLetter(o.order.direction),
+                  armies::orderResultWord(o.result));
+    lines += line;
+  }
 }
 
 }  // namespace
@@ -54,6 +90,19 @@ MatchRecord recordMatchSetUp(long long number) {
   m.squadEsferas = squadSizeEsferas();
   m.opening = armies::sideToMove();
   return m;
+}
+
+void recordForfeit(MatchRecord& record) {
+  record.forfeitSide = forfeitSide();
+  if (record.forfeitSide == 0) return;
+  const ProgramTurn* answer = bookedProgramTurn(turnsPlayed());
+  VELMORA_CHECK(answer != nullptr && answer->fault != player::Fault::kNone,
+                "a forfeit with no fault in the book");
+  record.forfeit = answer->fault;
+}
+
+bool programsPlay() {
+  return armies::playedByProgram(armies::Piramides) || armies::playedByProgram(armies::Esferas);
 }
 
 void recordAlivePieces(MatchRecord& record) {
@@ -89,6 +138,11 @@ void traceMatchStart(TraceOutput& out, const MatchRecord& m) {
   emitTrace(out, "match %lld nodes=%d grid=%dx%d boards=%lld squads=%d/%d opening=%s name=%s\n",
             m.number, m.nodes, m.columns, m.rows, m.boards, m.squadPiramides, m.squadEsferas,
             kTraceSideNames[m.opening], formatMatchName(m.name).c_str());
+  if (programsPlay()) {
+    emitTrace(out, "players piramides=%s esferas=%s protocol=%d\n",
+              kPlayerWords[armies::playedByProgram(armies::Piramides)],
+              kPlayerWords[armies::playedByProgram(armies::Esferas)], player::kProtocolVersion);
+  }
 }
 
 void traceTurn(TraceOutput& out, long long turn) { emitTrace(out, "%s", turnLines(turn).c_str()); }
@@ -96,10 +150,12 @@ void traceTurn(TraceOutput& out, long long turn) { emitTrace(out, "%s", turnLine
 std::string turnLines(long long turn) {
   // The turn has passed: turnSide now names the side to move next.
   const armies::Side moved = armies::enemyOf(armies::sideToMove());
+  std::string program;
+  if (armies::playedByProgram(moved)) programLines(program, turn, moved);
   char head[64];
   std::snprintf(head, sizeof head, "turn %lld %s phase=%d\n", turn, kTraceSideNames[moved],
                 static_cast<int>(gamePhase()));
-  std::string lines = head;
+  std::string lines = program + head;
   std::string pieces;
   tracePieces(pieces, 'P', armies::armyPiramides);
   lines += pieces;
@@ -109,8 +165,13 @@ std::string turnLines(long long turn) {
 }
 
 void traceMatchEnd(TraceOutput& out, const MatchRecord& m) {
-  emitTrace(out, "result %lld winner=%s turns=%lld%s\n", m.number, kTraceSideNames[m.winner],
-            m.turns, m.cut ? " cut" : "");
+  std::string forfeit;
+  if (m.forfeitSide != 0) {
+    forfeit = std::string(" forfeit=") + kTraceSideNames[m.forfeitSide] +
+              " reason=" + player::faultWord(m.forfeit);
+  }
+  emitTrace(out, "result %lld winner=%s turns=%lld%s%s\n", m.number, kTraceSideNames[m.winner],
+            m.turns, forfeit.c_str(), m.cut ? " cut" : "");
 }
 
 }  // namespace game

@@ -1,7 +1,9 @@
 // The lines that tell how a match went, as velmora-sim --trace prints them
 // and the game writes them with --trace: the set-up line, every turn with
-// every piece's node, life and chase state, and the result. Also the record
-// of one match that those lines and velmora-sim's CSV rows are made from.
+// every piece's node, life and chase state, and the result. Where a program
+// plays a side, also who plays which, each of its turns' moves (or its
+// forfeit) and the moves it could not make. Also the record of one match
+// that those lines and velmora-sim's CSV rows are made from.
 #pragma once
 
 #include <cstdio>
@@ -9,6 +11,7 @@
 
 #include "armies/armies.h"
 #include "match/match_name.h"
+#include "player/fault.h"
 #include "state/game_state.h"
 
 namespace game {
@@ -38,6 +41,8 @@ struct MatchRecord {
   bool cut = false;        // its last turn was left before its end (the game's trace)
   int alivePiramides = 0;  // at the end
   int aliveEsferas = 0;
+  int forfeitSide = 0;  // an armies::Side whose program failed, or 0
+  player::Fault forfeit = player::Fault::kNone;
 };
 
 // The record of the match just set up (startMatch), as match `number`.
@@ -45,6 +50,12 @@ MatchRecord recordMatchSetUp(long long number);
 
 // Counts the pieces alive on each side into the record.
 void recordAlivePieces(MatchRecord& record);
+
+// The forfeit that ended the match, if one did, into the record.
+void recordForfeit(MatchRecord& record);
+
+// Whether a program plays either side.
+bool programsPlay();
 
 // The pieces alive on one side now.
 int alivePieces(armies::Side side);

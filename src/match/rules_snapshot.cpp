@@ -92,6 +92,10 @@ void takeRulesSnapshot(RulesSnapshot& s) {
   }
   s.random = randomState();
   s.search = board::searchFlags();
+  s.turnsPlayed = turnsPlayed();
+  s.forfeitSide = forfeitSide();
+  s.outcomes[0] = armies::outcomesPiramides;
+  s.outcomes[1] = armies::outcomesEsferas;
 }
 
 RulesSnapshot takeRulesSnapshot() {
@@ -133,6 +137,10 @@ void restoreRulesSnapshot(const RulesSnapshot& s) {
   setCurrentPiece(pieceOf(s.currentPiece));
   seedRandom(s.random);
   board::setSearchFlags(s.search);
+  setTurnsPlayed(s.turnsPlayed);
+  setForfeitSide(s.forfeitSide);
+  armies::outcomesPiramides = s.outcomes[0];
+  armies::outcomesEsferas = s.outcomes[1];
 }
 
 std::uint64_t rulesDigest(const RulesSnapshot& s) {
@@ -169,6 +177,17 @@ std::uint64_t rulesDigest(const RulesSnapshot& s) {
   d.add(static_cast<std::int64_t>(s.search.searchSide));
   d.add(static_cast<std::int64_t>(s.search.forbidReversal));
   d.add(static_cast<std::int64_t>(s.search.targetFound));
+  d.add(static_cast<std::int64_t>(s.turnsPlayed));
+  d.add(static_cast<std::int64_t>(s.forfeitSide));
+  for (const std::vector<armies::OrderOutcome>& outcomes : s.outcomes) {
+    d.add(static_cast<std::int64_t>(outcomes.size()));
+    for (const armies::OrderOutcome& o : outcomes) {
+      for (int v : {o.order.piece, static_cast<int>(o.order.direction), static_cast<int>(o.result),
+                    o.enemy}) {
+        d.add(static_cast<std::int64_t>(v));
+      }
+    }
+  }
   return d.value;
 }
 

@@ -1,11 +1,10 @@
 // The whole state of a match in play, as the rules leave it between two
 // frames: the store's match variables and phase, the four lists, both armies
-// with their chase marks, who stands on each node, the random generator and
-// the searches' lasting flags. Taken and put back whole, it lets a match be
-// left and taken up again at the same point, exactly: the seek, and the
-// look-ahead that plays a match's turns before they are shown, both rest on
-// it. The board's passages are not in it: they do not change during a match,
-// and a snapshot belongs to the board it was taken on.
+// with their chase marks, who stands on each node, the random generator,
+// the searches' lasting flags, and how a program's moves went. Taken and put back whole, it lets a
+// match be left and taken up again at the same point, exactly: the seek, and the look-ahead that
+// plays a match's turns before they are shown, both rest on it. The board's passages are not in it:
+// they do not change during a match, and a snapshot belongs to the board it was taken on.
 #pragma once
 
 #include <cstdint>
@@ -47,6 +46,9 @@ struct RulesSnapshot {
   std::vector<PieceRef> occupants;
   std::uint32_t random = 0;
   board::SearchFlags search;
+  long long turnsPlayed = 0;
+  int forfeitSide = 0;
+  std::vector<armies::OrderOutcome> outcomes[2];  // of each side's last program turn
 };
 
 // The match in play now; a match must have been set up.

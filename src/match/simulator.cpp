@@ -1,8 +1,11 @@
 // velmora-sim's match loop and what it writes: the trace, the CSV rows and the
 // summary. Each match is set up exactly as F1 sets it up and then played frame
 // by frame through runFrameLogic; the Enter the game waits for between turns
-// is given at once.
+// is given at once. Before each turn of a side a program plays, its answer is
+// awaited (match/army_players.h).
 #include "match/simulator.h"
+
+#include <cmath>
 
 #include "armies/armies.h"
 #include "armies/sides.h"
@@ -10,7 +13,9 @@
 #include "match/frame_logic.h"
 #include "match/match_control.h"
 #include "match/match_csv.h"
-#include "match/match_trace.h"
+#include "match/sim_local.h"
+#include "player/army_program.h"
+#include "player/fault.h"
 #include "state/checks.h"
 #include "state/game_state.h"
 #include "state/random.h"
@@ -25,67 +30,163 @@ const char* stanceName(int squadSize, int nodes) {
   return kCsvStanceNames[*stance];
 }
 
-void writeCsvRow(TraceOutput& out, const MatchRecord& m) {
-  emitTrace(out, "%lld,%d,%dx%d,%d,%d,%s,%s,%s,%s,%lld,%d,%d,%s\n", m.number, m.nodes, m.columns,
-            m.rows, m.squadPiramides, m.squadEsferas, stanceName(m.squadPiramides, m.nodes),
-            stanceName(m.squadEsferas, m.nodes), kCsvSideNames[m.opening], kCsvSideNames[m.winner],
-            m.turns, m.alivePiramides, m.aliveEsferas, formatMatchName(m.name).c_str());
+// The 95 % interval of a proportion (Wilson's), as low and high.
+void winRateInterval(long long wins, long long matches, double* low, double* high) {
+  const double n = static_cast<double>(matches);
+  const double p = static_cast<double>(wins) / n;
+  const double z = 1.959963984540054;
+  const double centre = (p + z * z / (2 * n)) / (1 + z * z / n);
+  const double half = z * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n)) / (1 + z * z / n);
+  *low = std::max(0.0, centre - half);
+  *high = std::min(1.0, centre + half);
+}
+
+SimResult playOneAfterAnother(const SimOptions& options, TraceOutput& out, std::FILE* err,
+                              SimTally& tally) {
+  SimResult result;
+  for (long long match = 1; match <= options.matches && out.error == 0; ++match) {
+    const PlayedMatch played = playMatch(options, match, out);
+    if (!played.cannotRun.empty()) {
+      result.cannotRun = played.cannotRun;
+      break;
+    }
+    sayComplaint(err, played.record, played.complaint);
+    tallyMatch(tally, played.record);
+  }
+  return result;
 }
 
 }  // namespace
 
-int runSimulation(const SimOptions& options, std::FILE* file) {
+MatchName tournamentMatchName(std::uint32_t seed, long long number) {
+  // splitmix64 of the seed and the number: neighbouring numbers and seeds
+  // give unrelated states.
+  std::uint64_t z = (static_cast<std::uint64_t>(seed) << 32) + static_cast<std::uint64_t>(number);
+  z += 0x9e3779b97f4a7c15ull;
+  z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+  z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+  z ^= z >> 31;
+  return {static_cast<std::uint32_t>(z), number % 2 == 1 ? armies::Piramides : armies::Esferas};
+}
+
+void prepareSimulation(const SimOptions& options) {
   resetGameState();
   seedRandom(options.seed);
   setGamePhase(NodeEntry);
   setNodeCount(options.nodes);
   setOpeningSide(1);
   setMoveSpeed(options.speed);
+  ArmySettings armies = options.armies;
+  armies.maxTurns = options.maxTurns;
+  setArmySettings(armies);
   if (options.named) queueNamedMatch(options.match);
+}
 
-  TraceOutput out{file};
-  if (options.csv) emitTrace(out, "%s\n", kMatchCsvHeader);
-  if (options.turns) emitTrace(out, "%s\n", kTurnCsvHeader);
-  long long wins[3] = {0, 0, 0};  // by armies::Side
-  long long undecided = 0;
-  long long totalTurns = 0;
-  for (long long match = 1; match <= options.matches && out.error == 0; ++match) {
-    startMatch();
-    MatchRecord m = recordMatchSetUp(match);
-    if (options.trace) traceMatchStart(out, m);
-    TurnTally tally = tallySetUp();
+PlayedMatch playMatch(const SimOptions& options, long long number, TraceOutput& out) {
+  PlayedMatch played;
+  if (programsPlay() && !options.named && options.replay.empty()) {
+    queueNamedMatch(tournamentMatchName(options.seed, number));
+  }
+  startMatch();
+  if (startArmyPrograms(&played.cannotRun) != ArmyCall::kDone) return played;
+  MatchRecord& m = played.record;
+  m = recordMatchSetUp(number);
+  if (options.trace) traceMatchStart(out, m);
+  TurnTally tally = tallySetUp();
 
-    for (;;) {
-      playTurn();
-      ++m.turns;
-      if (options.trace) traceTurn(out, m.turns);
-      if (options.turns) {
-        tally = tallyTurn(tally);
-        emitTrace(out, "%lld,%s,%d,%d,%d\n", m.turns, kCsvSideNames[tally.side], tally.piramides,
-                  tally.esferas, tally.taken);
-      }
-      m.winner = winnerOfPhase(gamePhase());
-      if (m.winner != 0) {
-        ++wins[m.winner];
-        break;
-      }
-      if (m.turns == options.maxTurns) {
-        ++undecided;
-        break;
-      }
-      pressEnter();
+  for (;;) {
+    if (armies::playedByProgram(armies::sideToMove()) &&
+        awaitProgramTurn(&played.cannotRun) != ArmyCall::kDone) {
+      endArmyPrograms(0);
+      return played;
     }
-    totalTurns += m.turns;
-    recordAlivePieces(m);
-    if (options.trace) traceMatchEnd(out, m);
-    if (options.csv) writeCsvRow(out, m);
+    playTurn();
+    ++m.turns;
+    if (options.trace) traceTurn(out, m.turns);
+    if (options.turns) {
+      tally = tallyTurn(tally);
+      emitTrace(out, "%lld,%s,%d,%d,%d\n", m.turns, kCsvSideNames[tally.side], tally.piramides,
+                tally.esferas, tally.taken);
+    }
+    m.winner = winnerOfPhase(gamePhase());
+    if (m.winner != 0 || m.turns == options.maxTurns) break;
+    pressEnter();
   }
-  if (!options.csv && !options.turns) {
-    emitTrace(out, "summary matches=%lld piramides=%lld esferas=%lld undecided=%lld turns=%lld\n",
-              options.matches, wins[armies::Piramides], wins[armies::Esferas], undecided,
-              totalTurns);
+  recordAlivePieces(m);
+  recordForfeit(m);
+  if (m.forfeitSide != 0) played.complaint = forfeitComplaint();
+  endArmyPrograms(m.winner);
+  if (options.trace) traceMatchEnd(out, m);
+  if (options.csv) writeCsvRow(out, m);
+  return played;
+}
+
+void tallyMatch(SimTally& tally, const MatchRecord& m) {
+  ++tally.matches;
+  ++tally.wins[m.winner];
+  if (m.winner == 0) ++tally.undecided;
+  tally.turns += m.turns;
+  ++tally.forfeits[m.forfeitSide];
+}
+
+void writeCsvHeader(TraceOutput& out) {
+  emitTrace(out, "%s%s\n", kMatchCsvHeader, programsPlay() ? kMatchCsvForfeitColumns : "");
+}
+
+void writeCsvRow(TraceOutput& out, const MatchRecord& m) {
+  emitTrace(out, "%lld,%d,%dx%d,%d,%d,%s,%s,%s,%s,%lld,%d,%d,%s", m.number, m.nodes, m.columns,
+            m.rows, m.squadPiramides, m.squadEsferas, stanceName(m.squadPiramides, m.nodes),
+            stanceName(m.squadEsferas, m.nodes), kCsvSideNames[m.opening], kCsvSideNames[m.winner],
+            m.turns, m.alivePiramides, m.aliveEsferas, formatMatchName(m.name).c_str());
+  if (programsPlay()) {
+    emitTrace(out, ",%s,%s", m.forfeitSide != 0 ? kCsvSideNames[m.forfeitSide] : "",
+              m.forfeitSide != 0 ? player::faultWord(m.forfeit) : "");
   }
-  return out.error;
+  emitTrace(out, "\n");
+}
+
+void writeSummary(TraceOutput& out, const SimTally& t) {
+  emitTrace(out, "summary matches=%lld piramides=%lld esferas=%lld undecided=%lld turns=%lld\n",
+            t.matches, t.wins[armies::Piramides], t.wins[armies::Esferas], t.undecided, t.turns);
+  if (!programsPlay() || t.matches == 0) return;
+  for (armies::Side side : {armies::Piramides, armies::Esferas}) {
+    const long long wins = t.wins[side];
+    double low = 0;
+    double high = 0;
+    winRateInterval(wins, t.matches, &low, &high);
+    emitTrace(out,
+              "side %s %s wins=%lld losses=%lld undecided=%lld forfeits=%lld winrate=%.3f "
+              "low=%.3f high=%.3f\n",
+              kCsvSideNames[side], armies::playedByProgram(side) ? "program" : "builtin", wins,
+              t.wins[armies::enemyOf(side)], t.undecided, t.forfeits[side],
+              static_cast<double>(wins) / static_cast<double>(t.matches), low, high);
+  }
+}
+
+void sayComplaint(std::FILE* err, const MatchRecord& m, const std::string& complaint) {
+  if (complaint.empty()) return;
+  std::fprintf(err, "velmora-sim: match %lld (%s): %s; the %s win\n", m.number,
+               formatMatchName(m.name).c_str(), complaint.c_str(), kCsvSideNames[m.winner]);
+  std::fflush(err);
+}
+
+SimResult simulate(const SimOptions& options, std::FILE* file, std::FILE* err) {
+  TraceOutput out{file};
+  if (!options.replay.empty()) return replayTrace(options, out, err);
+  prepareSimulation(options);
+  if (options.csv) writeCsvHeader(out);
+  if (options.turns) emitTrace(out, "%s\n", kTurnCsvHeader);
+  SimTally tally;
+  const bool shared = programsPlay() && options.jobs > 1 && options.matches > 1;
+  SimResult result = shared ? playInWorkers(options, out, err, tally)
+                            : playOneAfterAnother(options, out, err, tally);
+  if (result.cannotRun.empty() && !options.csv && !options.turns) writeSummary(out, tally);
+  result.writeError = out.error;
+  return result;
+}
+
+int runSimulation(const SimOptions& options, std::FILE* out) {
+  return simulate(options, out, stderr).writeError;
 }
 
 }  // namespace game

@@ -1,11 +1,13 @@
 // The turn driver: a side works through its squad list one entry per frame,
 // then through its chase list, built when the squad list ends; then the turn
-// passes and Enter is awaited. And the winner test after each finished move.
+// passes and Enter is awaited. A side a program plays works through the
+// moves it answered instead. And the winner test after each finished move.
 #include "match/turn_driver.h"
 
 #include "armies/armies.h"
 #include "armies/sides.h"
 #include "board/board.h"
+#include "match/army_book.h"
 #include "state/game_state.h"
 
 namespace game {
@@ -40,6 +42,50 @@ void startMove(armies::Piece& piece, int target) {
   }
 }
 
+// The turn passes: Enter is awaited, the other side moves next.
+void passTurn(armies::Side side) {
+  setSquadCursor(-1);
+  setAwaitingEnter(1);
+  setTurnSide(armies::turnCodeOf(armies::enemyOf(side)));
+  setTurnStage(0);
+  setTurnsPlayed(turnsPlayed() + 1);
+}
+
+// A turn of a side a program plays: its moves from the book, one per frame
+// as the list entries go, each judged when its time comes; then one frame
+// for the turn's end. A forfeit ends the match in one frame, the other side
+// winning. With no answer in the book yet, the turn waits.
+void advanceProgramTurn(armies::Side side) {
+  const ProgramTurn* answer = bookedProgramTurn(turnsPlayed() + 1);
+  if (answer == nullptr) return;
+  setSquadCursor(squadCursor() + 1);
+  const int entry = squadCursor();
+  if (entry == 0) {
+    armies::outcomesOf(side).clear();
+    if (answer->fault != player::Fault::kNone) {
+      setForfeitSide(side);
+      setGamePhase(side == armies::Piramides ? EsferasWon : PiramidesWon);
+      passTurn(side);
+      return;
+    }
+  }
+  if (entry == static_cast<int>(answer->orders.size())) {
+    passTurn(side);
+    return;
+  }
+  const armies::Order& order = answer->orders[static_cast<std::size_t>(entry)];
+  const armies::OrderOutcome outcome = armies::judgeOrder(side, order);
+  armies::outcomesOf(side).push_back(outcome);
+  armies::Piece& piece = armies::army(side)[static_cast<std::size_t>(order.piece)];
+  setCurrentPiece(&piece);
+  if (outcome.result == armies::OrderResult::kMoved ||
+      outcome.result == armies::OrderResult::kTook) {
+    setMoveState(1);
+    setMoveDirection(order.direction);
+    piece.backDirection = board::opposite(order.direction);
+  }
+}
+
 }  // namespace
 
 int matchIsSetUp() {
@@ -62,6 +108,10 @@ void advanceTurn() {
   }
 
   const armies::Side side = armies::sideToMove();
+  if (armies::playedByProgram(side)) {
+    advanceProgramTurn(side);
+    return;
+  }
   setSquadCursor(squadCursor() + 1);
   int target = -1;
   if (turnStage() == 0) {
@@ -74,10 +124,7 @@ void advanceTurn() {
     }
   } else {
     if (squadCursor() == armies::chaseCountOf(side)) {
-      setSquadCursor(-1);
-      setAwaitingEnter(1);
-      setTurnSide(armies::turnCodeOf(armies::enemyOf(side)));
-      setTurnStage(0);
+      passTurn(side);
     } else {
       target = takeEntry(side, squadCursor(), true);
     }

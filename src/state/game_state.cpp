@@ -17,6 +17,8 @@ struct RunState {
   int freeLookActive = 0;
   int zoomActive = 0;
   int infoLineShown = 0;
+  int piramidesByProgram = 0;
+  int esferasByProgram = 0;
   camera::Camera* currentCamera = nullptr;
 };
 
@@ -34,6 +36,8 @@ struct MatchState {
   int chaseCountPiramides = 0;
   int chaseCountEsferas = 0;
   int piecesShown = 0;
+  long long turnsPlayed = 0;
+  int forfeitSide = 0;
 };
 
 RunState run;
@@ -66,6 +70,12 @@ void setZoomActive(int value) { run.zoomActive = value; }
 
 int infoLineShown() { return run.infoLineShown; }
 void setInfoLineShown(int value) { run.infoLineShown = value; }
+
+int piramidesByProgram() { return run.piramidesByProgram; }
+void setPiramidesByProgram(int value) { run.piramidesByProgram = value; }
+
+int esferasByProgram() { return run.esferasByProgram; }
+void setEsferasByProgram(int value) { run.esferasByProgram = value; }
 
 camera::Camera* currentCamera() { return run.currentCamera; }
 void setCurrentCamera(camera::Camera* value) { run.currentCamera = value; }
@@ -122,6 +132,12 @@ void setChaseCountEsferas(int value) { match.chaseCountEsferas = value; }
 
 int piecesShown() { return match.piecesShown; }
 void setPiecesShown(int value) { match.piecesShown = value; }
+
+long long turnsPlayed() { return match.turnsPlayed; }
+void setTurnsPlayed(long long value) { match.turnsPlayed = value; }
+
+int forfeitSide() { return match.forfeitSide; }
+void setForfeitSide(int value) { match.forfeitSide = value; }
 
 std::vector<int> squadListPiramides;
 std::vector<int> squadListEsferas;

@@ -66,6 +66,14 @@ void setZoomActive(int value);
 int infoLineShown();
 void setInfoLineShown(int value);
 
+// 1 while a side is played by a program of the user's (or by the moves such a
+// program made, read back from a trace) rather than by the rules' own army.
+int piramidesByProgram();
+void setPiramidesByProgram(int value);
+
+int esferasByProgram();
+void setEsferasByProgram(int value);
+
 // The one camera, created at start-up; null before.
 camera::Camera* currentCamera();
 void setCurrentCamera(camera::Camera* value);
@@ -125,6 +133,16 @@ void setChaseCountEsferas(int value);
 
 int piecesShown();
 void setPiecesShown(int value);
+
+// The turns played to their end since the match was set up; the turn under
+// way is the next one.
+long long turnsPlayed();
+void setTurnsPlayed(long long value);
+
+// The side (an armies::Side) that forfeited the match, its program having
+// failed, or 0.
+int forfeitSide();
+void setForfeitSide(int value);
 
 // Squad and chase lists: piece indices into the side's army, -1 for an entry
 // that holds no piece. Replaced as a whole whenever rebuilt.

@@ -1,0 +1,198 @@
+// A tournament shared out among processes: worker w of J plays matches w+1,
+// w+1+J, ... (each match fixed by its tournament name, whoever plays it)
+// and hands each one's lines and numbers to the first process, which writes
+// them in the matches' order. So the output is the same whatever J. The
+// workers are forked once the store is ready; a worker ends with the first
+// process, and takes its programs with it.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "match/sim_local.h"
+#include "player/army_program.h"
+
+namespace game {
+
+namespace {
+
+constexpr int kMostWorkers = 64;
+volatile pid_t gWorkers[kMostWorkers] = {};
+
+// What a worker says of one match, ahead of its texts.
+struct MatchNote {
+  std::int64_t number = 0;
+  std::int32_t winner = 0;
+  std::int32_t forfeitSide = 0;
+  std::int64_t turns = 0;
+  std::int32_t forfeit = 0;
+  std::int32_t cannotRun = 0;  // 1: the texts are the reason, and the worker has stopped
+  std::uint64_t textBytes = 0;
+  std::uint64_t complaintBytes = 0;
+};
+
+bool writeAll(int fd, const void* data, std::size_t size) {
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool readAll(int fd, void* data, std::size_t size) {
+  char* bytes = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = read(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// A worker told to stop, or left by the first process, ends its programs
+// with it.
+void endWorker(int) {
+  player::killArmyProgramsFromHandler();
+  _exit(143);
+}
+
+[[noreturn]] void runWorker(const SimOptions& options, int worker, int fd) {
+  struct sigaction ending {};
+  ending.sa_handler = endWorker;
+  sigaction(SIGTERM, &ending, nullptr);
+  prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (getppid() == 1) endWorker(SIGTERM);
+  char* text = nullptr;
+  std::size_t size = 0;
+  std::FILE* memory = open_memstream(&text, &size);
+  for (long long match = worker + 1; match <= options.matches; match += options.jobs) {
+    TraceOutput out{memory};
+    const PlayedMatch played = playMatch(options, match, out);
+    std::fflush(memory);
+    MatchNote note;
+    note.number = match;
+    note.winner = played.record.winner;
+    note.forfeitSide = played.record.forfeitSide;
+    note.turns = played.record.turns;
+    note.forfeit = static_cast<std::int32_t>(played.record.forfeit);
+    note.cannotRun = played.cannotRun.empty() ? 0 : 1;
+    const std::string& said = note.cannotRun != 0 ? played.cannotRun : played.complaint;
+    note.textBytes = note.cannotRun != 0 ? 0 : size;
+    note.complaintBytes = said.size();
+    if (!writeAll(fd, &note, sizeof note) || !writeAll(fd, text, note.textBytes) ||
+        !writeAll(fd, said.data(), said.size()) || note.cannotRun != 0) {
+      break;
+    }
+    std::rewind(memory);
+    size = 0;
+  }
+  std::fclose(memory);
+  std::free(text);
+  _exit(0);
+}
+
+void stopWorkers(const std::vector<pid_t>& workers) {
+  for (pid_t w : workers) kill(w, SIGTERM);
+  for (pid_t w : workers) {
+    while (waitpid(w, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  for (volatile pid_t& slot : gWorkers) slot = 0;
+}
+
+}  // namespace
+
+SimResult playInWorkers(const SimOptions& options, TraceOutput& out, std::FILE* err,
+                        SimTally& tally) {
+  SimResult result;
+  const int jobs = static_cast<int>(
+      std::min<long long>({static_cast<long long>(options.jobs), options.matches, kMostWorkers}));
+  SimOptions shared = options;
+  shared.jobs = jobs;
+  std::fflush(out.file);
+  std::fflush(err);
+  std::vector<pid_t> workers;
+  std::vector<int> pipes;
+  for (int w = 0; w < jobs; ++w) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+      result.cannotRun = std::string("cannot make a pipe: ") + std::strerror(errno);
+      break;
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+      close(ends[0]);
+      for (int fd : pipes) close(fd);
+      runWorker(shared, w, ends[1]);
+    }
+    close(ends[1]);
+    if (pid < 0) {
+      close(ends[0]);
+      result.cannotRun = std::string("cannot start a process: ") + std::strerror(errno);
+      break;
+    }
+    workers.push_back(pid);
+    gWorkers[w] = pid;
+    pipes.push_back(ends[0]);
+  }
+  std::string text;
+  std::string said;
+  for (long long match = 1; result.cannotRun.empty() && match <= options.matches; ++match) {
+    const int fd = pipes[static_cast<std::size_t>((match - 1) % jobs)];
+    MatchNote note;
+    bool whole = readAll(fd, &note, sizeof note) && note.number == match;
+    if (whole) {
+      text.resize(note.textBytes);
+      said.resize(note.complaintBytes);
+      whole = readAll(fd, text.data(), text.size()) && readAll(fd, said.data(), said.size());
+    }
+    if (!whole) {
+      result.cannotRun = "a process playing matches ended before match " + std::to_string(match);
+      break;
+    }
+    if (note.cannotRun != 0) {
+      result.cannotRun = said;
+      break;
+    }
+    if (out.error == 0 && !text.empty()) emitTrace(out, "%s", text.c_str());
+    MatchRecord record;
+    record.number = note.number;
+    record.winner = note.winner;
+    record.turns = note.turns;
+    record.forfeitSide = note.forfeitSide;
+    record.forfeit = static_cast<player::Fault>(note.forfeit);
+    if (!said.empty()) {
+      // The name is the tournament's (a worker's complaint has it too).
+      record.name = tournamentMatchName(options.seed, match);
+      sayComplaint(err, record, said);
+    }
+    tallyMatch(tally, record);
+    if (out.error != 0) break;
+  }
+  for (int fd : pipes) close(fd);
+  stopWorkers(workers);
+  return result;
+}
+
+void endSimulationFromHandler(int signal) {
+  for (const volatile pid_t& w : gWorkers) {
+    if (w > 0) kill(w, signal);
+  }
+  player::killArmyProgramsFromHandler();
+}
+
+}  // namespace game

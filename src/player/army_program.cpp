@@ -1,0 +1,443 @@
+// The child process of an army and the exchange over its pipes. The pipes
+// are non-blocking on our side and every wait is a poll with a deadline;
+// the program's exit is watched through a pidfd, so that an exit shows at
+// once even where a child of the program still holds its pipes open.
+#include "player/army_program.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+extern char** environ;
+
+namespace player {
+
+namespace {
+
+// The groups of the programs running, for a signal handler to end.
+constexpr int kMostPrograms = 4;
+volatile pid_t gGroups[kMostPrograms] = {-1, -1, -1, -1};
+
+// How long a program has to leave once its match is over, and its group to
+// go after TERM before KILL; and how long a closed pipe waits to be seen as
+// an exit.
+constexpr int kLeaveMs = 200;
+constexpr int kTermGraceMs = 200;
+constexpr int kExitShowsMs = 50;
+
+long long nowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+void rememberGroup(pid_t group) {
+  for (volatile pid_t& slot : gGroups) {
+    if (slot == -1) {
+      slot = group;
+      return;
+    }
+  }
+}
+
+void forgetGroup(pid_t group) {
+  for (volatile pid_t& slot : gGroups) {
+    if (slot == group) slot = -1;
+  }
+}
+
+// A line for a person, at most 60 characters, with what cannot be shown
+// written as \xNN.
+std::string shownLine(std::string_view line) {
+  std::string shown = "\"";
+  for (char c : line.substr(0, 60)) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if (u < 0x20 || u >= 0x7f || c == '"' || c == '\\') {
+      char code[8];
+      std::snprintf(code, sizeof code, "\\x%02x", u);
+      shown += code;
+    } else {
+      shown += c;
+    }
+  }
+  return shown + (line.size() > 60 ? "...\"" : "\"");
+}
+
+void setFault(ArmyProgram& p, Fault fault, std::string detail) {
+  if (p.fault != Fault::kNone) return;
+  p.fault = fault;
+  p.faultDetail = std::move(detail);
+}
+
+// Reaps the program if it has exited; true once it has.
+bool reaped(ArmyProgram& p) {
+  if (p.exited) return true;
+  int status = 0;
+  const pid_t done = waitpid(p.pid, &status, WNOHANG);
+  if (done != p.pid) return false;
+  p.exited = true;
+  p.status = status;
+  return true;
+}
+
+// Waits up to `ms` for the program to exit; true once it has.
+bool waitForExit(ArmyProgram& p, int ms) {
+  const long long until = nowMs() + ms;
+  while (!reaped(p)) {
+    const long long left = until - nowMs();
+    if (left <= 0) return false;
+    if (p.exitWatch >= 0) {
+      pollfd watch{p.exitWatch, POLLIN, 0};
+      poll(&watch, 1, static_cast<int>(std::min<long long>(left, INT_MAX)));
+    } else {
+      const timespec pause{0, 2000000};
+      nanosleep(&pause, nullptr);
+    }
+  }
+  return true;
+}
+
+// The fault of a program that has exited, or kNotStarted for a command sh
+// could not run.
+Exchange exitFault(ArmyProgram& p) {
+  if (WIFEXITED(p.status)) {
+    const int code = WEXITSTATUS(p.status);
+    if ((code == 126 || code == 127) && !p.wroteAnything) return Exchange::kNotStarted;
+    setFault(p, Fault::kExit, "exited with status " + std::to_string(code));
+  } else {
+    const int signal = WTERMSIG(p.status);
+    setFault(p, Fault::kSignal,
+             "was killed by signal " + std::to_string(signal) + " (" + strsignal(signal) + ")");
+  }
+  return Exchange::kFault;
+}
+
+// A pipe has closed: an exit, if one follows at once, or a pipe closed by a
+// program that goes on.
+Exchange closedPipe(ArmyProgram& p, const char* which) {
+  if (waitForExit(p, kExitShowsMs)) return exitFault(p);
+  setFault(p, Fault::kClosed, std::string("closed its standard ") + which);
+  return Exchange::kFault;
+}
+
+// The lines that have come in: an answer's, or anything out of turn (a
+// byte is enough: before the message was taken whole, or with no question
+// asked).
+void readLines(ArmyProgram& p) {
+  if (!p.unread.empty() && (!p.asking || !p.unsent.empty())) {
+    setFault(p, Fault::kOutOfTurn, "wrote " + shownLine(p.unread) + " when it was not its turn");
+    return;
+  }
+  std::size_t start = 0;
+  while (p.fault == Fault::kNone) {
+    const std::size_t end = p.unread.find('\n', start);
+    if (end == std::string::npos) break;
+    const std::string_view line(p.unread.data() + start, end - start);
+    start = end + 1;
+    if (p.answer.complete) {
+      setFault(p, Fault::kOutOfTurn,
+               "wrote " + shownLine(line) + " after " + (p.answer.setUp ? "ready" : "done"));
+      break;
+    }
+    p.answerBytes += static_cast<long long>(line.size()) + 1;
+    readAnswerLine(p.answer, line);
+    if (p.answer.fault == Fault::kNotYours) {
+      setFault(p, Fault::kNotYours,
+               "moved a piece it does not have, in " + shownLine(line) + " (its pieces are 0 to " +
+                   std::to_string(p.answer.pieces - 1) + ")");
+    } else if (p.answer.fault == Fault::kTwice) {
+      setFault(p, Fault::kTwice, "moved the same piece twice in one turn, in " + shownLine(line));
+    } else if (p.answer.fault != Fault::kNone) {
+      setFault(p, Fault::kBadLine,
+               "wrote " + shownLine(line) +
+                   (p.answer.setUp ? ", not ready" : ", neither a move nor done"));
+    }
+  }
+  p.unread.erase(0, start);
+  if (p.fault == Fault::kNone && p.asking &&
+      p.answerBytes + static_cast<long long>(p.unread.size()) > kMostAnswerBytes) {
+    setFault(p, Fault::kFlood, "wrote more than 64 KiB in one answer");
+  }
+}
+
+// Reads what the pipe holds; false at the end of the program's output.
+bool drainOutput(ArmyProgram& p) {
+  char block[16384];
+  for (;;) {
+    const ssize_t n = read(p.output, block, sizeof block);
+    if (n > 0) {
+      p.wroteAnything = true;
+      p.unread.append(block, static_cast<std::size_t>(n));
+      readLines(p);
+      if (p.fault != Fault::kNone) return true;
+      continue;
+    }
+    if (n == 0) return false;
+    if (errno == EINTR) continue;
+    return true;  // EAGAIN: nothing more for now
+  }
+}
+
+// Hands the pipe what it takes; false when the program has closed it. The
+// SIGPIPE of a closed pipe is held back and taken off, whatever the
+// process does with it otherwise: here it is only an answer.
+bool flushInput(ArmyProgram& p) {
+  if (p.unsent.empty()) return true;
+  sigset_t pipeSignal;
+  sigemptyset(&pipeSignal);
+  sigaddset(&pipeSignal, SIGPIPE);
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &pipeSignal, &before);
+  bool open = true;
+  while (!p.unsent.empty()) {
+    const ssize_t n = write(p.input, p.unsent.data(), p.unsent.size());
+    if (n > 0) {
+      p.unsent.erase(0, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    open = !(n < 0 && errno == EPIPE);
+    break;
+  }
+  if (!open) {
+    const timespec now{};
+    sigtimedwait(&pipeSignal, nullptr, &now);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+  return open;
+}
+
+// What the exchange comes to with what has come in so far.
+Exchange standing(ArmyProgram& p) {
+  if (p.fault != Fault::kNone) return Exchange::kFault;
+  if (p.asking && p.answer.complete) {
+    if (!p.unread.empty()) {
+      setFault(p, Fault::kOutOfTurn,
+               "wrote " + shownLine(p.unread) + " after " + (p.answer.setUp ? "ready" : "done"));
+      return Exchange::kFault;
+    }
+    p.asking = false;
+    return Exchange::kAnswered;
+  }
+  return Exchange::kPending;
+}
+
+// The command as sh is given it. A simple command (a program and its
+// plain arguments) is prefixed with exec, as bash runs one: the program
+// then holds the pipes itself, so that its closing them, its exit and its
+// death by a signal are seen as they are, and not through a shell waiting
+// for it. Anything with the shell's own syntax, or a builtin of the shell's
+// that has no program of its name, is left as it is.
+std::string shellCommand(const std::string& command) {
+  static constexpr const char* kShellOnly[] = {
+      "alias",  "bg",       "break",   "cd",    "command", "continue", "eval", "exec",
+      "exit",   "export",   "fc",      "fg",    "getopts", "hash",     "jobs", "local",
+      "read",   "readonly", "return",  "set",   "shift",   "times",    "trap", "type",
+      "ulimit", "umask",    "unalias", "unset", "wait",    ".",        ":",    "!",
+      "if",     "for",      "while",   "until", "case",    "{",        "[[",   "function"};
+  const std::string plain =
+      "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./-+,:@% ";
+  if (command.find_first_not_of(plain) != std::string::npos) return command;
+  const std::size_t start = command.find_first_not_of(' ');
+  if (start == std::string::npos) return command;
+  const std::string first = command.substr(start, command.find(' ', start) - start);
+  for (const char* word : kShellOnly) {
+    if (first == word) return command;
+  }
+  return "exec " + command;
+}
+
+}  // namespace
+
+bool launchArmyProgram(ArmyProgram& p, const LaunchSpec& spec, std::string* why) {
+  p = ArmyProgram{};
+  int toChild[2];
+  int fromChild[2];
+  if (pipe2(toChild, O_CLOEXEC) != 0) {
+    *why = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return false;
+  }
+  if (pipe2(fromChild, O_CLOEXEC) != 0) {
+    *why = std::string("cannot make a pipe: ") + std::strerror(errno);
+    close(toChild[0]);
+    close(toChild[1]);
+    return false;
+  }
+  int log = -1;
+  if (!spec.logPath.empty()) {
+    log = open(spec.logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (log < 0) {
+      *why = "cannot write " + spec.logPath + ": " + std::strerror(errno);
+      for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
+      return false;
+    }
+  }
+
+  // Everything the child needs is made before the fork: between the fork
+  // and the exec it makes system calls only.
+  const std::string sideVariable = std::string("VELMORA_SIDE=") + sideWord(spec.side);
+  std::vector<char*> environment;
+  for (char** e = environ; *e != nullptr; ++e) {
+    if (std::strncmp(*e, "VELMORA_SIDE=", 13) != 0) environment.push_back(*e);
+  }
+  environment.push_back(const_cast<char*>(sideVariable.c_str()));
+  environment.push_back(nullptr);
+  const std::string command = shellCommand(spec.command);
+  const char* arguments[] = {"sh", "-c", command.c_str(), nullptr};
+  const rlimit memory{static_cast<rlim_t>(spec.memoryBytes), static_cast<rlim_t>(spec.memoryBytes)};
+  const pid_t parent = getpid();
+
+  const pid_t child = fork();
+  if (child == 0) {
+    setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (getppid() != parent) _exit(1);
+    // What the engine ignores or holds back is the program's to have.
+    signal(SIGPIPE, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    // Copied above the standard numbers first, so that none is overwritten
+    // before it is used, whatever numbers the pipes had.
+    const int in = fcntl(toChild[0], F_DUPFD_CLOEXEC, 10);
+    const int out = fcntl(fromChild[1], F_DUPFD_CLOEXEC, 10);
+    const int err = log >= 0 ? fcntl(log, F_DUPFD_CLOEXEC, 10) : -1;
+    dup2(in, STDIN_FILENO);
+    dup2(out, STDOUT_FILENO);
+    if (err >= 0) dup2(err, STDERR_FILENO);
+    close_range(3, ~0U, 0);
+    if (chdir(spec.folder.c_str()) != 0) _exit(126);
+    if (spec.memoryBytes > 0) setrlimit(RLIMIT_AS, &memory);
+    execve("/bin/sh", const_cast<char**>(arguments), environment.data());
+    _exit(127);
+  }
+  close(toChild[0]);
+  close(fromChild[1]);
+  if (log >= 0) close(log);
+  if (child < 0) {
+    *why = std::string("cannot start a process: ") + std::strerror(errno);
+    close(toChild[1]);
+    close(fromChild[0]);
+    return false;
+  }
+  setpgid(child, child);
+  rememberGroup(child);
+  p.pid = child;
+  p.input = toChild[1];
+  p.output = fromChild[0];
+  fcntl(p.input, F_SETFL, O_NONBLOCK);
+  fcntl(p.output, F_SETFL, O_NONBLOCK);
+  // Through syscall(2): glibc 2.36's <sys/pidfd.h> has no C linkage for C++.
+  p.exitWatch = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+  return true;
+}
+
+void askArmyProgram(ArmyProgram& p, const std::string& message, bool setUp, int pieces,
+                    int limitMs) {
+  // What it wrote since its last answer is out of turn: looked for before
+  // the question, which it could not have read yet.
+  p.asking = false;
+  drainOutput(p);
+  p.unsent += message;
+  p.asking = true;
+  p.limitMs = limitMs;
+  p.deadline = nowMs() + limitMs;
+  p.answerBytes = 0;
+  beginAnswer(p.answer, setUp, pieces);
+}
+
+Exchange pollArmyProgram(ArmyProgram& p, int waitMs) {
+  const long long until = waitMs >= INT_MAX ? LLONG_MAX : nowMs() + waitMs;
+  for (;;) {
+    // Lines written before the message was taken are out of turn; so the
+    // output is read only after the input is handed over.
+    if (p.fault == Fault::kNone && !flushInput(p)) return closedPipe(p, "input");
+    const bool open = drainOutput(p);
+    const Exchange now = standing(p);
+    if (now != Exchange::kPending) return now;
+    if (!open) return closedPipe(p, "output");
+    if (reaped(p)) return exitFault(p);
+    const long long time = nowMs();
+    if (p.asking && time >= p.deadline) {
+      const std::string limit = std::to_string(p.limitMs) + " ms";
+      if (!p.unsent.empty()) {
+        setFault(p, Fault::kNoRead, "did not read what it was sent within " + limit);
+      } else {
+        setFault(p, Fault::kTimeout,
+                 std::string(p.answer.setUp ? "did not say ready" : "gave no answer") + " within " +
+                     limit);
+      }
+      return Exchange::kFault;
+    }
+    if (time >= until) return Exchange::kPending;
+    pollfd watched[3] = {{p.output, POLLIN, 0},
+                         {p.input, static_cast<short>(p.unsent.empty() ? 0 : POLLOUT), 0},
+                         {p.exitWatch, POLLIN, 0}};
+    long long wait = until - time;
+    if (p.asking) wait = std::min(wait, p.deadline - time);
+    if (p.exitWatch < 0) wait = std::min<long long>(wait, 10);  // no pidfd: look again soon
+    const int n = poll(watched, p.exitWatch >= 0 ? 3 : 2, static_cast<int>(wait));
+    if (n > 0 && (watched[1].revents & POLLERR) != 0 && p.unsent.empty() && !reaped(p)) {
+      // Its input closed with nothing left to write: seen now, not at the
+      // next turn.
+      return closedPipe(p, "input");
+    }
+  }
+}
+
+void endArmyProgram(ArmyProgram& p, const std::string& lastLine, bool polite) {
+  if (p.pid <= 0) return;
+  if (polite && p.unsent.empty() && p.fault == Fault::kNone) {
+    p.unsent = lastLine;
+    flushInput(p);  // a program gone already is seen below
+  }
+  close(p.input);
+  if (!(polite && waitForExit(p, kLeaveMs))) {
+    killpg(p.pid, SIGTERM);
+    if (!waitForExit(p, kTermGraceMs)) {
+      killpg(p.pid, SIGKILL);
+      while (waitpid(p.pid, &p.status, 0) < 0 && errno == EINTR) {
+      }
+      p.exited = true;
+    }
+  }
+  // The program is reaped; its number stays taken while any process of its
+  // group is left, and those are ended too.
+  if (killpg(p.pid, 0) == 0) {
+    killpg(p.pid, SIGTERM);
+    const long long until = nowMs() + kTermGraceMs;
+    while (killpg(p.pid, 0) == 0 && nowMs() < until) {
+      const timespec pause{0, 2000000};
+      nanosleep(&pause, nullptr);
+    }
+    killpg(p.pid, SIGKILL);
+  }
+  forgetGroup(p.pid);
+  close(p.output);
+  if (p.exitWatch >= 0) close(p.exitWatch);
+  const Fault fault = p.fault;
+  const std::string detail = p.faultDetail;
+  p = ArmyProgram{};
+  p.fault = fault;
+  p.faultDetail = detail;
+}
+
+void killArmyProgramsFromHandler() {
+  for (const volatile pid_t& group : gGroups) {
+    if (group > 0) kill(-group, SIGKILL);
+  }
+}
+
+}  // namespace player

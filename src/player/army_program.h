@@ -1,0 +1,73 @@
+// A program playing a side: a child run as `sh -c` runs a command, in a
+// process group of its own, spoken with over its standard input and output.
+// Nothing it does can block the engine or outlast its match: every write is
+// non-blocking and every wait has a limit; a fault is read as soon as it
+// shows; its end reaps it and ends whatever is left of its group.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+
+#include "armies/armies.h"
+#include "player/fault.h"
+#include "player/protocol.h"
+
+namespace player {
+
+struct LaunchSpec {
+  std::string command;  // run as sh -c runs it
+  armies::Side side = armies::Piramides;
+  std::string folder;         // where it runs: the folder the user started in
+  std::string logPath;        // where its standard error goes; empty: passed through
+  long long memoryBytes = 0;  // the most address space it may take
+};
+
+struct ArmyProgram {
+  pid_t pid = -1;  // the sh started, leader of the group
+  int input = -1;  // the program's standard input, written without blocking
+  int output = -1;
+  int exitWatch = -1;  // readable once it has exited (a pidfd)
+  bool exited = false;
+  int status = 0;  // as waitpid gives it, once exited
+  std::string unsent;
+  std::string unread;
+  bool wroteAnything = false;
+  bool asking = false;  // a message sent, its answer awaited
+  long long deadline = 0;
+  int limitMs = 0;
+  long long answerBytes = 0;
+  AnswerReader answer;
+  Fault fault = Fault::kNone;
+  std::string faultDetail;  // the fault said to a person
+};
+
+// Starts the program; false, with the reason, when it cannot be forked.
+bool launchArmyProgram(ArmyProgram& program, const LaunchSpec& spec, std::string* why);
+
+// Sends `message` (a set-up, or a turn of a side of `pieces` pieces) and
+// starts the wait for its answer, due within `limitMs`.
+void askArmyProgram(ArmyProgram& program, const std::string& message, bool setUp, int pieces,
+                    int limitMs);
+
+enum class Exchange {
+  kPending,     // no answer yet, and time left
+  kAnswered,    // program.answer is complete
+  kFault,       // program.fault says what went wrong
+  kNotStarted,  // the command could not be run at all (sh's 126 or 127)
+};
+
+// Moves the exchange on for at most `waitMs` (0: only with what is there
+// now), and says where it stands.
+Exchange pollArmyProgram(ArmyProgram& program, int waitMs);
+
+// Ends the program: after a match, `lastLine` is sent and its input closed
+// and it has a moment to leave; after a fault, not. Then its group gets
+// TERM, and KILL after a short grace; it is reaped, its pipes closed.
+void endArmyProgram(ArmyProgram& program, const std::string& lastLine, bool polite);
+
+// Ends the group of every program still running, at once: for a handler of
+// a signal that ends the process.
+void killArmyProgramsFromHandler();
+
+}  // namespace player
