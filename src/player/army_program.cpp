@@ -109,6 +109,26 @@ bool waitForExit(ArmyProgram& p, int ms) {
   return true;
 }
 
+// Reaps every process of the group that has ended and is a child of this
+// process.
+void reapGroup(pid_t group) {
+  while (waitpid(-group, nullptr, WNOHANG) > 0) {
+  }
+}
+
+// Waits up to `ms` for no process of the group to be left, reaping those
+// that end; true once none is.
+bool groupGone(pid_t group, int ms) {
+  const long long until = nowMs() + ms;
+  for (;;) {
+    reapGroup(group);
+    if (killpg(group, 0) != 0) return true;
+    if (nowMs() >= until) return false;
+    const timespec pause{0, 1000000};
+    nanosleep(&pause, nullptr);
+  }
+}
+
 // The fault of a program that has exited, or kNotStarted for a command sh
 // could not run.
 Exchange exitFault(ArmyProgram& p) {
@@ -298,6 +318,9 @@ bool launchArmyProgram(ArmyProgram& p, const LaunchSpec& spec, std::string* why)
   const char* arguments[] = {"sh", "-c", command.c_str(), nullptr};
   const rlimit memory{static_cast<rlim_t>(spec.memoryBytes), static_cast<rlim_t>(spec.memoryBytes)};
   const pid_t parent = getpid();
+  // What the program leaves behind when it ends (a child it started) comes
+  // to this process, not to init, which may never reap it here.
+  prctl(PR_SET_CHILD_SUBREAPER, 1);
 
   const pid_t child = fork();
   if (child == 0) {
@@ -414,15 +437,15 @@ void endArmyProgram(ArmyProgram& p, const std::string& lastLine, bool polite) {
     }
   }
   // The program is reaped; its number stays taken while any process of its
-  // group is left, and those are ended too.
+  // group is left, and those are ended too. Orphaned, they are this
+  // process's children (it is their subreaper), and are reaped here.
+  reapGroup(p.pid);
   if (killpg(p.pid, 0) == 0) {
     killpg(p.pid, SIGTERM);
-    const long long until = nowMs() + kTermGraceMs;
-    while (killpg(p.pid, 0) == 0 && nowMs() < until) {
-      const timespec pause{0, 2000000};
-      nanosleep(&pause, nullptr);
+    if (!groupGone(p.pid, kTermGraceMs)) {
+      killpg(p.pid, SIGKILL);
+      groupGone(p.pid, kTermGraceMs);
     }
-    killpg(p.pid, SIGKILL);
   }
   forgetGroup(p.pid);
   close(p.output);

@@ -20,6 +20,8 @@ void resetAll(int nodeCount, std::uint32_t seed) {
   armies::armyEsferas.clear();
   armies::auxPiramides.clear();
   armies::auxEsferas.clear();
+  armies::outcomesPiramides.clear();
+  armies::outcomesEsferas.clear();
 }
 
 void closeAllPassages(board::Board& board) {

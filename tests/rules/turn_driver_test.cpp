@@ -1,12 +1,14 @@
 // The turn driver and the frame logic: how lists are walked one entry per
 // frame, how long a move takes, the opening turn, pausing mid-move, the winner
-// test, and a driver that must not run without a match.
+// test, a driver that must not run without a match, and the turns of a side
+// a program plays.
 #include "match/turn_driver.h"
 
 #include <gtest/gtest.h>
 
 #include "armies/armies.h"
 #include "board/board.h"
+#include "match/army_book.h"
 #include "match/frame_logic.h"
 #include "match/match_control.h"
 #include "state/game_state.h"
@@ -155,6 +157,89 @@ TEST_F(Driver, WinnerTestLooksAtEveryPieceAndEsferasPrevail) {
   armies::armyEsferas[7].node = 60;
   game::checkWinner();
   EXPECT_EQ(game::gamePhase(), game::Playing);
+}
+
+// A turn of a side a program plays waits for its answer, then plays its
+// moves one per frame in the order given, each judged when its time comes:
+// a move is skipped when the piece is dead, no passage leads that way, it
+// leads onto the piece's own home corner, a friend, or an enemy it does not
+// beat; it is carried out into an empty node or onto an enemy it beats,
+// which it takes. An intruder of a program's side gets a chaser; a piece of
+// a program's side is never made one.
+TEST_F(Driver, AProgramsMovesArePlayedInOrderAsTheRulesAllow) {
+  game::setPiramidesByProgram(1);
+  game::beginArmyBook();
+  game::setTurnsPlayed(6);
+  board::Board& b = *board::currentBoard();
+  testing_support::closePassagesOf(b, 30);
+  Piece& walled = revive(armies::Piramides, 0, 30);  // red; no passage
+  Piece& nearHome = revive(armies::Piramides, 1, 1);
+  Piece& blocked = revive(armies::Piramides, 2, 50);
+  revive(armies::Piramides, 3, 51);
+  Piece& taker = revive(armies::Piramides, 4, 70);
+  Piece& mover = revive(armies::Piramides, 5, 90);
+  Piece& dead = armies::army(armies::Piramides)[6];
+  // The roles the test needs, whatever the deal.
+  taker.role = armies::Red;
+  blocked.role = armies::Red;
+  Piece& green = revive(armies::Esferas, 0, 71);
+  green.role = armies::Green;
+  Piece& blue = revive(armies::Esferas, 1, 49);
+  blue.role = armies::Blue;
+  // An intruder of the Esferas near the Piramides' corner, whose chaser
+  // would be a Piramides piece.
+  Piece& intruder = revive(armies::Esferas, 2, 25);
+  intruder.role = armies::Red;
+  revive(armies::Piramides, 7, 24).role = armies::Blue;
+
+  game::ProgramTurn answer;
+  answer.orders = {{0, board::Up},    {1, board::Left}, {2, board::Left}, {3, board::Left},
+                   {4, board::Right}, {5, board::Down}, {6, board::Up}};
+  EXPECT_EQ(framesToEndOfTurn(50), -1) << "a turn played with no answer";
+  EXPECT_EQ(game::squadCursor(), -1);
+  game::bookProgramTurn(7, answer);
+  EXPECT_GT(framesToEndOfTurn(), 7);
+  const std::vector<armies::OrderOutcome>& outcomes = armies::outcomesPiramides;
+  ASSERT_EQ(outcomes.size(), 7u);
+  const armies::OrderResult expected[] = {armies::OrderResult::kWall,  armies::OrderResult::kHome,
+                                          armies::OrderResult::kEnemy, armies::OrderResult::kFriend,
+                                          armies::OrderResult::kTook,  armies::OrderResult::kMoved,
+                                          armies::OrderResult::kDead};
+  for (std::size_t i = 0; i < 7; ++i) EXPECT_EQ(outcomes[i].result, expected[i]) << i;
+  EXPECT_EQ(outcomes[4].enemy, 0);
+  EXPECT_EQ(walled.node, 30);
+  EXPECT_EQ(nearHome.node, 1);
+  EXPECT_EQ(blocked.node, 50);
+  EXPECT_EQ(taker.node, 71);
+  EXPECT_EQ(green.alive, 0);
+  EXPECT_EQ(mover.node, 102);
+  EXPECT_EQ(dead.node, 60);
+  EXPECT_EQ(game::turnsPlayed(), 7);
+  EXPECT_EQ(game::turnSide(), game::kTurnEsferas);
+
+  // The Esferas move an intruder within the zone: no Piramides piece is
+  // sent after it, the Piramides being the program's.
+  armies::updateIntrusion(armies::kRaiseIntrusion, armies::Esferas, intruder.index);
+  EXPECT_EQ(armies::auxEsferas[intruder.index].hunted, 0);
+  for (const Piece& p : armies::armyPiramides) EXPECT_EQ(p.state, armies::Free);
+}
+
+// A forfeit in the book ends the match in one frame, the other side winning.
+TEST_F(Driver, AForfeitEndsTheMatchInOneFrame) {
+  game::setEsferasByProgram(1);
+  game::beginArmyBook();
+  game::setTurnSide(game::kTurnEsferas);
+  game::setTurnsPlayed(2);
+  revive(armies::Esferas, 0, 80);
+  game::ProgramTurn answer;
+  answer.orders = {{0, board::Up}};
+  answer.fault = player::Fault::kTimeout;
+  game::bookProgramTurn(3, answer);
+  EXPECT_EQ(framesToEndOfTurn(), 1);
+  EXPECT_EQ(game::gamePhase(), game::PiramidesWon);
+  EXPECT_EQ(game::forfeitSide(), armies::Esferas);
+  EXPECT_EQ(armies::armyEsferas[0].node, 80);
+  EXPECT_EQ(game::turnsPlayed(), 3);
 }
 
 TEST(Frames, OpeningTurnEndsOnTheSecondFrame) {

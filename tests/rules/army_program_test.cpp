@@ -1,0 +1,283 @@
+// Sides played by programs, as velmora-sim runs them: every way a program
+// can fail ends its match in a forfeit for the right reason, with nothing of
+// it left running; a program sees the match the trace tells, with nothing of
+// the engine's but its two pipes; a replay gives the same trace and refuses
+// one that was changed; a tournament comes out the same whatever the number
+// of processes sharing it, and leaks nothing over a hundred matches.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kSim = VELMORA_SIM_PATH;
+const std::string kArmies = VELMORA_TEST_ARMIES;
+
+std::string slurp(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::vector<std::string> wordsOf(const std::string& line) {
+  std::vector<std::string> words;
+  std::istringstream in(line);
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+class Armies : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/velmora-armies-test.XXXXXX";
+    dir_ = mkdtemp(pattern);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  struct Run {
+    int status = -1;  // the exit status, or 128 + the signal
+    std::string out;
+    std::string err;
+  };
+
+  // velmora-sim with `args` (a shell's words), in the test's folder.
+  Run sim(const std::string& args, const std::string& before = "") {
+    const std::string command = "cd " + dir_ + " && " + before + " VELMORA_TEST_DIR=" + dir_ +
+                                " timeout 120 " + kSim + " " + args + " >out 2>err";
+    Run run;
+    const int raw = std::system(command.c_str());
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+    run.out = slurp(dir_ + "/out");
+    run.err = slurp(dir_ + "/err");
+    return run;
+  }
+
+  // Whether any process of the group a program wrote down is left.
+  bool groupLeft(const std::string& name) {
+    const int group = std::atoi(slurp(dir_ + "/" + name + ".group").c_str());
+    return group > 0 && (kill(-group, 0) == 0 || errno != ESRCH);
+  }
+
+  std::string dir_;
+};
+
+// Each faulty program ends its match at once with the other side's win by
+// forfeit: the trace's last lines say which side and why, one line of
+// standard error says it to a person, the status stays 0, and no process of
+// the program's group is left.
+TEST_F(Armies, EveryFaultIsAForfeitForItsReasonAndNothingIsLeft) {
+  const std::map<std::string, std::string> reasons = {
+      {"crash", "signal"}, {"hang", "timeout"}, {"wrong", "badline"}, {"twice", "twice"},
+      {"flood", "flood"},  {"close", "closed"}, {"child", "exit"},    {"notyours", "notyours"}};
+  for (const auto& [kind, reason] : reasons) {
+    SCOPED_TRACE(kind);
+    const Run run = sim("--nodes 120 --match 7eddc1d1E --trace --turn-time 400 --esferas '" +
+                        kArmies + "/faulty.sh " + kind + "'");
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::vector<std::string> lines = linesOf(run.out);
+    ASSERT_GE(lines.size(), 6u);
+    // The Esferas open this match: their first turn is the first.
+    EXPECT_EQ(lines[2], "forfeit 1 ESFERAS " + reason);
+    EXPECT_EQ(lines[lines.size() - 4],
+              "result 1 winner=PIRAMIDES turns=1 forfeit=ESFERAS reason=" + reason);
+    const std::vector<std::string> said = linesOf(run.err);
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back().rfind("velmora-sim: match 1 (7eddc1d1E): the esferas program ", 0), 0u)
+        << run.err;
+    EXPECT_NE(said.back().find("; the piramides win"), std::string::npos) << run.err;
+    EXPECT_FALSE(groupLeft(kind));
+  }
+
+  // A program that never reads: the 510-node set-up fills its pipe and the
+  // first turn does not fit. The engine does not wait on it past the limit.
+  const Run run = sim("--nodes 510 --match 0000002aP --trace --turn-time 300 --esferas 'python3 " +
+                      kArmies + "/noread.py'");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\nforfeit 2 ESFERAS noread\n"), std::string::npos) << run.err;
+  EXPECT_FALSE(groupLeft("noread"));
+
+  // A command that cannot run at all is no match: one line, and 2.
+  for (const std::string& command : {std::string("no-such-army"), kArmies + "/noread.py"}) {
+    const Run bad = sim("--nodes 120 --esferas '" + command + "'");
+    EXPECT_EQ(bad.status, 2) << command;
+    EXPECT_EQ(bad.out, "") << command;
+    EXPECT_NE(bad.err.find("velmora-sim: the command of --esferas cannot be run"),
+              std::string::npos)
+        << bad.err;
+  }
+}
+
+// What a program is told agrees with the trace: at each of its turns, every
+// piece where the trace left it, and how each of its moves went, the skips as
+// the trace says them. It has its side in VELMORA_SIDE, no descriptor but
+// its standard three, and the memory limit asked for.
+TEST_F(Armies, AProgramSeesTheMatchTheTraceTells) {
+  const Run run = sim("--nodes 165 --seed 3 --trace --army-memory 512 --piramides 'python3 " +
+                      kArmies + "/wanderer.py told.txt'");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> told = linesOf(slurp(dir_ + "/told.txt"));
+  ASSERT_GT(told.size(), 10u);
+  EXPECT_EQ(told[0], "start side=piramides fds=[0, 1, 2, 3] 536870912");
+  EXPECT_EQ(told[1], "velmora 1");
+
+  // The trace: each turn's piece lines, and each program turn's skips.
+  std::map<long long, std::string> piecesAfter;  // "P ..." then "E ..." at the end of turn k
+  std::map<long long, std::vector<std::string>> skips;
+  const std::vector<std::string> trace = linesOf(run.out);
+  for (std::size_t i = 0; i < trace.size(); ++i) {
+    const std::vector<std::string> w = wordsOf(trace[i]);
+    if (w[0] == "turn") piecesAfter[std::stoll(w[1])] = trace[i + 1] + "\n" + trace[i + 2];
+    if (w[0] == "skip") skips[std::stoll(w[1])].push_back(w[3] + " " + w[4]);
+    if (w[0] == "match") {
+      // The set-up's pieces are the trace's first positions before any move.
+      piecesAfter[0] = "";
+    }
+  }
+  long long turn = 0;
+  long long previous = -1;
+  std::string pieces[2];
+  std::vector<std::string> outcomes;
+  int turnsTold = 0;
+  for (const std::string& line : told) {
+    const std::vector<std::string> w = wordsOf(line);
+    if (w.empty()) continue;
+    if (w[0] == "turn") {
+      turn = std::stoll(w[1]);
+      pieces[0] = "P";
+      pieces[1] = "E";
+      outcomes.clear();
+    } else if (w[0] == "outcome" && w[3] == "skipped") {
+      outcomes.push_back(w[1] + w[2] + " " + w[4]);
+    } else if (w[0] == "piece" && turn > 0) {
+      const char* state = w[6] == "free" ? "0" : (w[6] == "chasing" ? "1" : "2");
+      pieces[w[1] == "piramides" ? 0 : 1] +=
+          " " + w[4] + "," + (w[5] == "alive" ? "1" : "0") + "," + state;
+    } else if (w[0] == "go" && turn > 0) {
+      ++turnsTold;
+      ASSERT_TRUE(piecesAfter.count(turn - 1)) << turn;
+      if (turn > 1) {
+        EXPECT_EQ(pieces[0] + "\n" + pieces[1], piecesAfter[turn - 1]) << turn;
+      }
+      if (previous > 0) {
+        EXPECT_EQ(outcomes, skips[previous]) << turn;
+      }
+      previous = turn;
+    }
+  }
+  EXPECT_GT(turnsTold, 5);
+}
+
+// A match with a program on each side, traced and replayed: the same lines,
+// and the same CSV row. A trace changed anywhere, cut short, or of another
+// protocol is refused at its first line that differs, with status 1.
+TEST_F(Armies, AReplayGivesTheSameTraceAndRefusesAnotherOne) {
+  const std::string wanderer = "'python3 " + kArmies + "/wanderer.py'";
+  const Run played = sim("--nodes 210 --seed 8 --matches 2 --trace --piramides " + wanderer +
+                         " --esferas " + wanderer + " --max-turns 300");
+  ASSERT_EQ(played.status, 0) << played.err;
+  ASSERT_NE(played.out.find("\nmoves "), std::string::npos);
+  ASSERT_NE(played.out.find("\nskip "), std::string::npos);
+  std::ofstream(dir_ + "/played.trace") << played.out;
+  Run again = sim("--replay played.trace --trace");
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, played.out);
+  const Run rows = sim("--nodes 210 --seed 8 --matches 2 --csv --piramides " + wanderer +
+                       " --esferas " + wanderer + " --max-turns 300");
+  again = sim("--replay played.trace --csv");
+  EXPECT_EQ(again.out, rows.out);
+
+  // A piece's node changed, a program's move turned the other way, the
+  // trace cut short after a turn, and the protocol's version: each refused
+  // where it first differs from the match.
+  const std::vector<std::string> lines = linesOf(played.out);
+  std::size_t moves = 0;
+  while (lines[moves].rfind("moves ", 0) != 0 || wordsOf(lines[moves]).size() < 5) ++moves;
+  std::size_t piece = moves;
+  while (lines[piece].rfind("P ", 0) != 0) ++piece;
+  std::string turned = lines[moves];
+  turned.back() = turned.back() == 'L' ? 'R' : 'L';
+  std::string moved = lines[piece];
+  moved.replace(2, moved.find(',') - 2, "0");
+  std::string texts[4];
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    texts[0] += (i == piece ? moved : lines[i]) + "\n";
+    texts[1] += (i == moves ? turned : lines[i]) + "\n";
+    if (i <= piece + 1) texts[2] += lines[i] + "\n";
+    std::string line = lines[i];
+    if (line.rfind("players ", 0) == 0) line.replace(line.find("protocol=1"), 10, "protocol=2");
+    texts[3] += line + "\n";
+  }
+  const std::string said[4] = {
+      "played.trace:" + std::to_string(piece + 1) + ": \"" + moved.substr(0, 20),
+      "played.trace:",
+      "played.trace:" + std::to_string(piece + 3) + ": the trace ends where the match goes on",
+      "played.trace:2: protocol 2 is not the one this velmora-sim reads (1)",
+  };
+  for (int e = 0; e < 4; ++e) {
+    std::ofstream(dir_ + "/played.trace") << texts[e];
+    const Run refused = sim("--replay played.trace --trace");
+    EXPECT_EQ(refused.status, 1) << said[e];
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err.rfind("velmora-sim: " + said[e], 0), 0u) << said[e] << "\n"
+                                                                   << refused.err;
+    EXPECT_EQ(linesOf(refused.err).size(), 1u) << refused.err;
+    if (e == 1) {
+      // The turned move shows in a line after it: a skip, or the pieces.
+      const int line =
+          std::atoi(refused.err.c_str() + std::string("velmora-sim: played.trace:").size());
+      EXPECT_GT(line, static_cast<int>(moves) + 1) << refused.err;
+    }
+  }
+}
+
+// A tournament's rows are the same played in one process or shared among
+// two; the forfeits have their columns. A hundred matches in a process
+// allowed 24 descriptors: none is left open by a match.
+TEST_F(Armies, ATournamentIsTheSameWhateverTheJobsAndLeaksNothing) {
+  const std::string args =
+      "--nodes 120 --matches 12 --max-turns 150 --seed 5 --csv "
+      "--esferas 'python3 " +
+      kArmies + "/wanderer.py' --piramides 'python3 " + kArmies + "/wanderer.py'";
+  const Run one = sim(args + " --jobs 1");
+  const Run two = sim(args + " --jobs 2");
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(one.out, two.out);
+  const std::vector<std::string> rows = linesOf(one.out);
+  ASSERT_EQ(rows.size(), 13u);
+  EXPECT_EQ(rows[0].substr(rows[0].size() - 15), ",forfeit,reason");
+  EXPECT_EQ(rows[1].substr(rows[1].size() - 2), ",,");
+
+  const Run many =
+      sim("--nodes 120 --matches 100 --seed 9 --jobs 1 --esferas '" + kArmies + "/faulty.sh wrong'",
+          "ulimit -n 24 &&");
+  EXPECT_EQ(many.status, 0) << many.err;
+  EXPECT_NE(many.out.find("summary matches=100 piramides=100 esferas=0 undecided=0"),
+            std::string::npos)
+      << many.out;
+  EXPECT_NE(many.out.find("side esferas program wins=0 losses=100 undecided=0 forfeits=100"),
+            std::string::npos)
+      << many.out;
+}
+
+}  // namespace
