@@ -64,8 +64,10 @@ build-game: deps-game
 	@[ -f $(BUILD)/CMakeCache.txt ] || $(call configure,$(BUILD))
 	@cmake --build $(BUILD) -j $(JOBS) --target velmora_game
 
+# Every test through CTest, and then why tests were skipped, one line per
+# cause; the status is ctest's.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	scripts/run-tests.sh $(BUILD) --output-on-failure -j $(JOBS)
 
 # The game in the build folder, where its pictures and font are made: full
 # screen, or a window where the display has no mode for it; with no display,
