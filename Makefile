@@ -22,8 +22,8 @@ SOAK_NODES ?= 120
 configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja) \
 	-DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps deps-game deps-record deps-run deps-demo build build-game test run demo install \
-	package bench bench-game bench-frame stats fuzz monkey soak format clean
+.PHONY: all deps deps-game deps-record deps-run deps-demo build build-game test run films demo \
+	install package bench bench-game bench-frame stats fuzz monkey soak format clean
 
 # The steps run one at a time (the builds and the tests use both cores
 # themselves), so that two installs never contend for dpkg's lock.
@@ -64,14 +64,22 @@ build-game: deps-game
 	@[ -f $(BUILD)/CMakeCache.txt ] || $(call configure,$(BUILD))
 	@cmake --build $(BUILD) -j $(JOBS) --target velmora_game
 
+# Every test through CTest, and then why tests were skipped, one line per
+# cause; the status is ctest's.
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	scripts/run-tests.sh $(BUILD) --output-on-failure -j $(JOBS)
 
 # The game in the build folder, where its pictures and font are made: full
 # screen, or a window where the display has no mode for it; with no display,
 # the demo instead.
 run: deps-run build-game
 	@scripts/run-game.sh $(BUILD)
+
+# The README's named match filmed with no display (what make run does where
+# there is none): build/demo/velmora-match.mp4 and .gif, filmed again only
+# when the recorder or its data change.
+films: deps-record build-game
+	@scripts/films.sh $(BUILD)
 
 # The game recorded on a private X server: build/demo/velmora-demo.mp4, a GIF
 # and a contact sheet.
