@@ -76,6 +76,7 @@ TEST(InstalledTree, HoldsTheGameItsDataAndItsDesktopFilesAndNothingElse) {
       kMetainfo,
       "share/doc/velmora/copyright",
       "share/doc/velmora/changelog.gz",
+      "share/doc/velmora/armies.md.gz",
       "share/man/man6/velmora.6.gz",
       "share/man/man6/velmora-sim.6.gz",
       "share/man/man6/velmora-record.6.gz",
