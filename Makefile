@@ -16,6 +16,11 @@ STATS_MATCHES ?= 600
 MONKEY_SECONDS ?= 120
 SOAK_SECONDS ?= 300
 SOAK_NODES ?= 120
+# What make army-stats plays: 100 matches keep a win rate's 95 % interval
+# within about 10 points.
+ARMY ?= $(BUILD)/velmora-army-hunter
+ARMY_SIDE ?= esferas
+ARMY_STATS_MATCHES ?= 100
 
 # A folder is configured once, for Ninja (whose check of a built tree takes a
 # tenth of a second); a folder configured before with another generator keeps it.
@@ -23,7 +28,7 @@ configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja) \
 	-DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all deps deps-game deps-record deps-run deps-demo build build-game test run films demo \
-	install package bench bench-game bench-frame stats fuzz monkey soak format clean
+	install package bench bench-game bench-frame stats army-stats fuzz monkey soak format clean
 
 # The steps run one at a time (the builds and the tests use both cores
 # themselves), so that two installs never contend for dpkg's lock.
@@ -117,6 +122,13 @@ bench-frame: build-game
 # summary tables and the plots land in $(BUILD)/stats.
 stats: build
 	scripts/stats.sh $(BUILD) $(STATS_MATCHES)
+
+# An army of the user's against the game's own, by board size: the win rate
+# of ARMY (a command, as velmora-sim --esferas takes it; a starter army by
+# default) playing ARMY_SIDE, over ARMY_STATS_MATCHES matches per node count,
+# plotted into $(BUILD)/stats/army-winrate.png.
+army-stats: build
+	scripts/army-stats.sh $(BUILD) "$(ARMY)" $(ARMY_SIDE) $(ARMY_STATS_MATCHES)
 
 # Each libFuzzer target for FUZZ_SECONDS under AddressSanitizer.
 fuzz: deps

@@ -5,8 +5,6 @@
 // awaited (match/army_players.h).
 #include "match/simulator.h"
 
-#include <cmath>
-
 #include "armies/armies.h"
 #include "armies/sides.h"
 #include "board/board.h"
@@ -14,6 +12,7 @@
 #include "match/match_control.h"
 #include "match/match_csv.h"
 #include "match/sim_local.h"
+#include "match/win_rate.h"
 #include "player/army_program.h"
 #include "player/fault.h"
 #include "state/checks.h"
@@ -28,17 +27,6 @@ const char* stanceName(int squadSize, int nodes) {
   const std::optional<armies::Stance> stance = armies::stanceOfSquadSize(squadSize, nodes);
   VELMORA_CHECK(stance.has_value(), "a squad size that is no stance's");
   return kCsvStanceNames[*stance];
-}
-
-// The 95 % interval of a proportion (Wilson's), as low and high.
-void winRateInterval(long long wins, long long matches, double* low, double* high) {
-  const double n = static_cast<double>(matches);
-  const double p = static_cast<double>(wins) / n;
-  const double z = 1.959963984540054;
-  const double centre = (p + z * z / (2 * n)) / (1 + z * z / n);
-  const double half = z * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n)) / (1 + z * z / n);
-  *low = std::max(0.0, centre - half);
-  *high = std::min(1.0, centre + half);
 }
 
 SimResult playOneAfterAnother(const SimOptions& options, TraceOutput& out, std::FILE* err,
@@ -151,15 +139,14 @@ void writeSummary(TraceOutput& out, const SimTally& t) {
   if (!programsPlay() || t.matches == 0) return;
   for (armies::Side side : {armies::Piramides, armies::Esferas}) {
     const long long wins = t.wins[side];
-    double low = 0;
-    double high = 0;
-    winRateInterval(wins, t.matches, &low, &high);
+    const RateInterval interval = wilsonInterval(wins, t.matches);
     emitTrace(out,
               "side %s %s wins=%lld losses=%lld undecided=%lld forfeits=%lld winrate=%.3f "
               "low=%.3f high=%.3f\n",
               kCsvSideNames[side], armies::playedByProgram(side) ? "program" : "builtin", wins,
               t.wins[armies::enemyOf(side)], t.undecided, t.forfeits[side],
-              static_cast<double>(wins) / static_cast<double>(t.matches), low, high);
+              static_cast<double>(wins) / static_cast<double>(t.matches), interval.low,
+              interval.high);
   }
 }
 

@@ -1,16 +1,13 @@
 // Reading the simulator's CSV rows and adding them up; the Wilson interval.
-#include <cmath>
 #include <vector>
 
 #include "match/match_csv.h"
+#include "match/win_rate.h"
 #include "match_stats.h"
 
 namespace stats {
 
 namespace {
-
-// z of the 95 % two-sided normal interval.
-constexpr double kZ95 = 1.959963984540054;
 
 std::vector<std::string> splitFields(const std::string& line) {
   std::vector<std::string> fields(1);
@@ -56,7 +53,11 @@ void addToTally(Tally& tally, const MatchRow& row) {
 
 bool parseMatchRow(const std::string& line, MatchRow& row) {
   const std::vector<std::string> f = splitFields(line);
-  if (f.size() != static_cast<std::size_t>(game::kCsvColumnCount)) return false;
+  // A run where a program plays has two more columns, the forfeit's.
+  if (f.size() != static_cast<std::size_t>(game::kCsvColumnCount) &&
+      f.size() != static_cast<std::size_t>(game::kCsvReason + 1)) {
+    return false;
+  }
   long long nodes = 0;
   if (!parseCount(f[game::kCsvNodes], nodes) || !parseCount(f[game::kCsvTurns], row.turns)) {
     return false;
@@ -73,13 +74,8 @@ bool parseMatchRow(const std::string& line, MatchRow& row) {
 }
 
 Interval wilsonInterval(long long successes, long long trials) {
-  if (trials <= 0) return Interval{};
-  const double n = static_cast<double>(trials);
-  const double p = static_cast<double>(successes) / n;
-  const double z2 = kZ95 * kZ95;
-  const double centre = (p + z2 / (2 * n)) / (1 + z2 / n);
-  const double half = kZ95 / (1 + z2 / n) * std::sqrt(p * (1 - p) / n + z2 / (4 * n * n));
-  return Interval{std::fmax(0.0, centre - half), std::fmin(1.0, centre + half)};
+  const game::RateInterval interval = game::wilsonInterval(successes, trials);
+  return Interval{interval.low, interval.high};
 }
 
 long long decided(const Tally& tally) { return tally.matches - tally.wins[0]; }
