@@ -23,6 +23,29 @@ const char* const kSpeedAllowed = "1, 2, 4, 8 or 16";
 const char* const kMatchAllowed =
     "a match name, eight hex digits and P or E, as velmora-sim prints it";
 const char* const kFileAllowed = "the name of a file to write (not beginning with -)";
+const char* const kArmyAllowed = "a command to run, or builtin";
+const char* const kMillisecondsAllowed = "milliseconds from 1 to 600000";
+const char* const kMemoryAllowed = "MiB from 16 to 1048576";
+
+bool readArmyCommand(const char* text, std::string* command) {
+  if (text[0] == '\0') return false;
+  *command = std::strcmp(text, "builtin") == 0 ? "" : text;
+  return true;
+}
+
+bool readMilliseconds(const char* text, int* ms) {
+  unsigned long long v = 0;
+  if (!parseNumber(text, 1, 600000, v)) return false;
+  *ms = static_cast<int>(v);
+  return true;
+}
+
+bool readMemory(const char* text, long long* bytes) {
+  unsigned long long mib = 0;
+  if (!parseNumber(text, 16, 1048576, mib)) return false;
+  *bytes = static_cast<long long>(mib) << 20;
+  return true;
+}
 
 bool namesRule(const OptionRule& rule, const char* argument) {
   return std::strcmp(argument, rule.name) == 0 ||

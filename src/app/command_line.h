@@ -75,8 +75,18 @@ extern const char* const kSpeedAllowed;
 extern const char* const kMatchAllowed;
 extern const char* const kFileAllowed;
 
+// The options of a side played by a program, as every program takes them.
+extern const char* const kArmyAllowed;
+extern const char* const kMillisecondsAllowed;
+extern const char* const kMemoryAllowed;
+
 // False when the text is not one of the values allowed.
 bool readNodes(const char* text, int* nodes);
+// A command to run for a side, or "builtin" (read as empty: the rules' army).
+bool readArmyCommand(const char* text, std::string* command);
+bool readMilliseconds(const char* text, int* ms);
+// MiB, read as bytes.
+bool readMemory(const char* text, long long* bytes);
 bool readSpeed(const char* text, float* speed);
 // A file to write: any name that does not begin with "-".
 bool readFileName(const char* text, std::string* name);

@@ -10,7 +10,8 @@ namespace app {
 const char* const kGameUsage =
     "usage: velmora [--window] [--nodes N] [--speed V] [--match NAME [--turn T]] [--info]\n"
     "               [--trace FILE] [--watch] [--data-dir DIR] [--help] [--version]\n"
-    "               [-display NAME]\n"
+    "               [--piramides CMD] [--esferas CMD] [--turn-time MS] [--setup-time MS]\n"
+    "               [--army-memory MIB] [--replay TRACE] [-display NAME]\n"
     "Pyramids against spheres, turn by turn, on a random board, in 3D.\n"
     "  --window       play in an ordinary window (1024x768 to start, resizable;\n"
     "                 F11 switches it to full screen and back) instead of the\n"
@@ -26,6 +27,13 @@ const char* const kGameUsage =
     "                 shows the info line\n"
     "  --data-dir DIR where the pictures and the font are (default: the current folder;\n"
     "                 the velmora launcher gives the installed ones)\n"
+    "  --piramides CMD, --esferas CMD\n"
+    "                 that side is played by the program CMD (run by sh -c), as velmora-sim\n"
+    "                 runs it; its standard error goes to ~/.local/state/velmora/SIDE.log\n"
+    "  --turn-time MS, --setup-time MS, --army-memory MIB\n"
+    "                 a program's limits, as velmora-sim takes them\n"
+    "  --replay TRACE shows the matches of a trace again, without running any program;\n"
+    "                 --match NAME picks one of them\n"
     "  --help, -h     this text\n"
     "  --version      the version\n"
     "  -display NAME  the X display to show on (and freeglut's other X options)\n"
@@ -68,6 +76,18 @@ const Option<GameOptions> kGameOptions[] = {
        o.turn = static_cast<long long>(turn);
        return true;
      }},
+    {{"--piramides", nullptr, kArmyAllowed},
+     [](const char* v, GameOptions& o) { return readArmyCommand(v, &o.armies[0]); }},
+    {{"--esferas", nullptr, kArmyAllowed},
+     [](const char* v, GameOptions& o) { return readArmyCommand(v, &o.armies[1]); }},
+    {{"--turn-time", nullptr, kMillisecondsAllowed},
+     [](const char* v, GameOptions& o) { return readMilliseconds(v, &o.turnMs); }},
+    {{"--setup-time", nullptr, kMillisecondsAllowed},
+     [](const char* v, GameOptions& o) { return readMilliseconds(v, &o.setUpMs); }},
+    {{"--army-memory", nullptr, kMemoryAllowed},
+     [](const char* v, GameOptions& o) { return readMemory(v, &o.armyMemory); }},
+    {{"--replay", nullptr, "the name of a trace to read (not beginning with -)"},
+     [](const char* v, GameOptions& o) { return readFileName(v, &o.replay); }},
     {{"--info", nullptr, nullptr}, [](const char*, GameOptions& o) { return (o.info = true); }},
     {{"--watch", nullptr, nullptr}, [](const char*, GameOptions& o) { return (o.watch = true); }},
     {{"--help", "-h", nullptr}, [](const char*, GameOptions& o) { return (o.help = true); }, true},
@@ -92,8 +112,16 @@ const Option<GameOptions> kGameOptions[] = {
 bool parseGameOptions(int argc, const char* const* argv, GameOptions& options, std::FILE* err) {
   options = GameOptions{};
   if (!readCommandLine(kProgram, argc, argv, kGameOptions, options, err)) return false;
-  if (options.turn >= 0 && !options.named && !options.help && !options.version) {
+  if (options.help || options.version) return true;
+  if (options.turn >= 0 && !options.named && options.replay.empty()) {
     std::fprintf(err, "%s: --turn opens a named match: give --match NAME with it\n", kProgram);
+    return false;
+  }
+  if (!options.replay.empty() && (!options.armies[0].empty() || !options.armies[1].empty())) {
+    std::fprintf(err,
+                 "%s: --replay shows matches as their trace holds them: not with --piramides or "
+                 "--esferas\n",
+                 kProgram);
     return false;
   }
   return true;

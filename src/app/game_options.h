@@ -24,6 +24,11 @@ struct GameOptions {
   bool help = false;              // print kGameUsage and start nothing
   bool version = false;           // print the version and start nothing
   const char* display = nullptr;  // freeglut's -display NAME, when given
+  std::string armies[2];          // the sides programs play (Piramides, Esferas), or empty
+  int turnMs = 1000;              // a program's time for a turn, and for the set-up
+  int setUpMs = 5000;
+  long long armyMemory = 2LL << 30;
+  std::string replay;  // a trace whose matches are shown again
 };
 
 // The text --help prints.

@@ -26,6 +26,18 @@ int main(int argc, char** argv) {
                  app::quotedArgument(options.trace.c_str()).c_str(), std::strerror(errno));
     return 1;
   }
+  if (!app::makeAbsolute(options.replay)) {
+    std::fprintf(stderr, "%s: cannot tell where the trace %s is: %s\n", kProgram,
+                 app::quotedArgument(options.replay.c_str()).c_str(), std::strerror(errno));
+    return 1;
+  }
+  // The programs that play sides run in the folder the user started in.
+  std::string here;
+  if (!app::makeAbsolute(here = ".")) {
+    std::fprintf(stderr, "%s: cannot tell the working folder: %s\n", kProgram,
+                 std::strerror(errno));
+    return 1;
+  }
   if (!options.dataDir.empty() && chdir(options.dataDir.c_str()) != 0) {
     std::fprintf(stderr, "%s: cannot use the data folder %s: %s\n", kProgram,
                  app::quotedArgument(options.dataDir.c_str()).c_str(), std::strerror(errno));
@@ -37,6 +49,6 @@ int main(int argc, char** argv) {
       "\n\n Piramides contra esferas, por turnos, en un tablero al azar.\n"
       " El equipo de Velmora, 2026.\n\n");
   std::fflush(stdout);
-  app::startUp(argc, argv, options);
+  app::startUp(argc, argv, options, here);
   return 0;
 }

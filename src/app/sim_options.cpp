@@ -58,21 +58,6 @@ struct SimCommandLine {
   bool jobsGiven = false;
 };
 
-constexpr const char* kBuiltin = "builtin";
-
-bool readCommand(const char* text, std::string* command) {
-  if (text[0] == '\0') return false;
-  *command = std::strcmp(text, kBuiltin) == 0 ? "" : text;
-  return true;
-}
-
-bool readMilliseconds(const char* text, int* ms) {
-  unsigned long long v = 0;
-  if (!parseNumber(text, 1, 600000, v)) return false;
-  *ms = static_cast<int>(v);
-  return true;
-}
-
 bool readCount(const char* text, long long* count) {
   unsigned long long v = 0;
   if (!parseNumber(text, 1, kMaxCount, v)) return false;
@@ -110,25 +95,24 @@ const Option<SimCommandLine> kSimOptions[] = {
      [](const char*, SimCommandLine& c) { return (c.sim.csv = true); }},
     {{"--turns", nullptr, nullptr},
      [](const char*, SimCommandLine& c) { return (c.sim.turns = true); }},
-    {{"--piramides", nullptr, "a command to run, or builtin"},
-     [](const char* v, SimCommandLine& c) { return readCommand(v, &c.sim.armies.commands[0]); }},
-    {{"--esferas", nullptr, "a command to run, or builtin"},
-     [](const char* v, SimCommandLine& c) { return readCommand(v, &c.sim.armies.commands[1]); }},
-    {{"--turn-time", nullptr, "milliseconds from 1 to 600000"},
+    {{"--piramides", nullptr, kArmyAllowed},
+     [](const char* v, SimCommandLine& c) {
+       return readArmyCommand(v, &c.sim.armies.commands[0]);
+     }},
+    {{"--esferas", nullptr, kArmyAllowed},
+     [](const char* v, SimCommandLine& c) {
+       return readArmyCommand(v, &c.sim.armies.commands[1]);
+     }},
+    {{"--turn-time", nullptr, kMillisecondsAllowed},
      [](const char* v, SimCommandLine& c) {
        return readMilliseconds(v, &c.sim.armies.limits.turnMs);
      }},
-    {{"--setup-time", nullptr, "milliseconds from 1 to 600000"},
+    {{"--setup-time", nullptr, kMillisecondsAllowed},
      [](const char* v, SimCommandLine& c) {
        return readMilliseconds(v, &c.sim.armies.limits.setUpMs);
      }},
-    {{"--army-memory", nullptr, "MiB from 16 to 1048576"},
-     [](const char* v, SimCommandLine& c) {
-       unsigned long long mib = 0;
-       if (!parseNumber(v, 16, 1048576, mib)) return false;
-       c.sim.armies.memoryBytes = static_cast<long long>(mib) << 20;
-       return true;
-     }},
+    {{"--army-memory", nullptr, kMemoryAllowed},
+     [](const char* v, SimCommandLine& c) { return readMemory(v, &c.sim.armies.memoryBytes); }},
     {{"--army-log", nullptr, "the name of a folder (not beginning with -)"},
      [](const char* v, SimCommandLine& c) { return readFileName(v, &c.sim.armies.logFolder); }},
     {{"--jobs", nullptr, "a whole number from 1 to 64"},

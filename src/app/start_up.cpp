@@ -6,6 +6,7 @@
 
 #include <GL/freeglut.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/game_options.h"
@@ -28,12 +30,15 @@
 #include "input/keyboard.h"
 #include "input/mouse.h"
 #include "input/watch.h"
+#include "match/army_players.h"
 #include "match/game_trace.h"
 #include "match/match_control.h"
 #include "match/match_timeline.h"
+#include "match/trace_replay.h"
 #include "platform/game_mode_probe.h"
 #include "platform/message_box.h"
 #include "platform/one_copy.h"
+#include "player/army_program.h"
 #include "state/game_state.h"
 #include "state/random.h"
 #include "state/screen.h"
@@ -132,6 +137,101 @@ void takeTheTraceDescriptor(const std::string& trace) {
   }
 }
 
+// An interrupt, a hang-up or a TERM ends the programs playing sides with
+// the game (its exit handlers do it on every other way out).
+void endOnSignal(int signal) {
+  player::killArmyProgramsFromHandler();
+  std::signal(signal, SIG_DFL);
+  std::raise(signal);
+}
+
+// Where the programs' standard error goes: $XDG_STATE_HOME/velmora (by
+// default ~/.local/state/velmora), army.SIDE.log, begun anew each match; or
+// nowhere, said once, where that folder cannot be made. Never the game's own
+// output.
+std::string armyLogFolder() {
+  const char* state = std::getenv("XDG_STATE_HOME");
+  const char* home = std::getenv("HOME");
+  std::string folder;
+  if (state != nullptr && state[0] == '/') {
+    folder = state;
+  } else if (home != nullptr && home[0] == '/') {
+    folder = std::string(home) + "/.local/state";
+  } else {
+    return "";
+  }
+  folder += "/velmora";
+  for (std::size_t slash = 1; slash != std::string::npos; slash = folder.find('/', slash + 1)) {
+    mkdir(folder.substr(0, slash).c_str(), 0700);
+  }
+  mkdir(folder.c_str(), 0700);
+  return access(folder.c_str(), W_OK) == 0 ? folder : "";
+}
+
+// The sides the programs play, or the trace whose matches are shown again:
+// a command that cannot run, or a trace that does not match its matches,
+// ends the game before it opens anything.
+void setUpArmies(const GameOptions& options, const std::string& startFolder) {
+  game::ArmySettings settings;
+  settings.limits = {options.setUpMs, options.turnMs};
+  settings.memoryBytes = options.armyMemory;
+  settings.startFolder = startFolder;
+  settings.wait = false;
+  if (!options.replay.empty()) {
+    std::vector<game::ReplayedMatch> matches;
+    std::string problem;
+    if (!game::readReplay(options.replay, &matches, &problem)) {
+      std::fprintf(stderr, "velmora: %s\n", problem.c_str());
+      std::exit(1);
+    }
+    if (options.named) {
+      // The one of that name, alone.
+      std::vector<game::ReplayedMatch> chosen;
+      for (const game::ReplayedMatch& m : matches) {
+        if (m.name.randomState == options.match.randomState &&
+            m.name.opening == options.match.opening) {
+          chosen.push_back(m);
+          break;
+        }
+      }
+      if (chosen.empty()) {
+        std::fprintf(stderr, "velmora: the trace %s holds no match %s\n",
+                     quotedArgument(options.replay.c_str()).c_str(),
+                     game::formatMatchName(options.match).c_str());
+        std::exit(1);
+      }
+      matches = chosen;
+    }
+    settings.replay = true;
+    game::setArmySettings(settings);
+    game::setReplayedMatches(matches);
+    return;
+  }
+  for (int i = 0; i < 2; ++i) {
+    settings.commands[i] = options.armies[i];
+    if (options.armies[i].empty()) continue;
+    const std::string problem = player::commandProblem(options.armies[i], startFolder);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "velmora: the command of --%s cannot be run: %s\n",
+                   i == 0 ? "piramides" : "esferas", problem.c_str());
+      std::exit(2);
+    }
+  }
+  if (!settings.commands[0].empty() || !settings.commands[1].empty()) {
+    settings.logFolder = armyLogFolder();
+    settings.logPrefix = "army";
+    if (settings.logFolder.empty()) {
+      settings.logFolder = game::kNoArmyLog;
+      std::fprintf(stderr,
+                   "velmora: no folder to keep the programs' messages in ($XDG_STATE_HOME or "
+                   "$HOME/.local/state): they are not kept\n");
+    }
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, endOnSignal);
+  }
+  game::setArmySettings(settings);
+  std::atexit(game::abandonArmyPrograms);
+}
+
 // Every way out runs freeglut's exit handler, which destroys the window and
 // so calls its close callback, input::quit. Registered after freeglut's,
 // this handler runs first and tells quit that the process is already ending
@@ -152,14 +252,14 @@ void reportGlutFailure(const char* format, va_list args) {
   std::exit(1);
 }
 
-// The named match set up at once, as Enter on the entry screen sets it up,
-// and put at the end of the turn asked for.
-void openAtTurn(const game::MatchName& name, long long turn) {
+// The named (or replayed) match set up at once, as Enter on the entry
+// screen sets it up, and put at the end of the turn asked for.
+void openAtTurn(long long turn) {
   if (game::pressEnter()) input::applyViewPreset(game::TopView);
   game::seekToTurn(turn);
-  if (game::turnShown() < turn) {
+  if (game::turnShown() < turn && game::seekWaiting() == 0) {
     std::fprintf(stderr, "velmora: the match %s ends at turn %lld; it opens there\n",
-                 game::formatMatchName(name).c_str(), game::turnShown());
+                 game::formatMatchName(game::currentMatchSetUp().name).c_str(), game::turnShown());
   }
 }
 
@@ -175,11 +275,12 @@ void showTitle() {
 
 }  // namespace
 
-void startUp(int argc, char** argv, const GameOptions& options) {
+void startUp(int argc, char** argv, const GameOptions& options, const std::string& startFolder) {
   // A trace or a program whose reader has gone fails its writes with EPIPE,
   // which is said; the game goes on.
   std::signal(SIGPIPE, SIG_IGN);
   takeTheTraceDescriptor(options.trace);
+  setUpArmies(options, startFolder);
   platform::setMessageBoxDisplay(options.display);
   glutInitErrorFunc(reportGlutFailure);
   glutInit(&argc, argv);
@@ -231,8 +332,12 @@ void startUp(int argc, char** argv, const GameOptions& options) {
   game::seedRandom(static_cast<std::uint32_t>(std::time(nullptr)));
   game::setMoveSpeed(options.speed);
   game::setInfoLineShown(options.info || options.watch ? 1 : 0);
-  if (options.named) game::queueNamedMatch(options.match);
-  if (options.named && options.turn >= 0) openAtTurn(options.match, options.turn);
+  if (!options.replay.empty()) {
+    openAtTurn(std::max(0LL, options.turn));
+  } else {
+    if (options.named) game::queueNamedMatch(options.match);
+    if (options.named && options.turn >= 0) openAtTurn(options.turn);
+  }
   glutIdleFunc(options.watch ? idleWatching : idle);
   glutMainLoop();
 }

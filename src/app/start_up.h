@@ -3,12 +3,15 @@
 // GLUT loop.
 #pragma once
 
+#include <string>
+
 #include "app/game_options.h"
 
 namespace app {
 
-// Opens the game and runs it; returns only by ending the process.
-void startUp(int argc, char** argv, const GameOptions& options);
+// Opens the game and runs it; returns only by ending the process. The
+// programs that play sides run in `startFolder`.
+void startUp(int argc, char** argv, const GameOptions& options, const std::string& startFolder);
 
 // Keeps the frames coming: every frame is the game loop.
 void idle();

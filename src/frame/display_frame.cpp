@@ -13,6 +13,7 @@
 #include "frame/overlay.h"
 #include "frame/scene_pass.h"
 #include "frame/view_preset.h"
+#include "match/army_players.h"
 #include "match/frame_logic.h"
 #include "match/game_trace.h"
 #include "match/match_timeline.h"
@@ -36,6 +37,8 @@ constexpr int kLookAheadMarginMs = 3;
 // not known in advance. Turns of the look-ahead come first while there is
 // time for them.
 void waitSince(int stamp, int delayMs) {
+  // What the programs playing sides have answered since the last frame.
+  pollArmyPrograms();
   bool lookingAhead = true;
   for (;;) {
     const int left = delayMs - (window_system::elapsedMs() - stamp);

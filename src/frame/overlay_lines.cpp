@@ -5,6 +5,8 @@
 
 #include "armies/armies.h"
 #include "board/board.h"
+#include "match/army_book.h"
+#include "match/army_players.h"
 #include "match/match_control.h"
 #include "match/match_name.h"
 #include "match/match_timeline.h"
@@ -26,6 +28,44 @@ bool esferasToMove() {
   return awaitingEnter() == 1 && gamePhase() == Playing && turnSide() != kTurnPiramides;
 }
 bool promptShown() { return awaitingEnter() == 1 && gamePhase() != NodeEntry; }
+bool forfeitShown() {
+  return gamePhase() != Playing && gamePhase() != NodeEntry && forfeitSide() != 0;
+}
+
+// The side a program plays that the screen waits for: its turn, or a seek
+// past the turns it has answered.
+int sideWaitedFor() {
+  if (gamePhase() == NodeEntry) return 0;
+  const int side = sideThinking();
+  return side != 0 ? side : (seekWaiting() != 0 ? sideAsked() : 0);
+}
+bool thinkingShown() { return sideWaitedFor() != 0; }
+
+constexpr const char* kSideWords[] = {"", "PIRAMIDES", "ESFERAS"};
+
+// Why a program forfeited, by player::Fault, as the band says it.
+constexpr const char* kForfeitReasons[] = {
+    "",
+    "SU PROGRAMA TERMINO",
+    "SU PROGRAMA FALLO",
+    "NO RESPONDIO A TIEMPO",
+    "NO LEYO LO QUE SE LE DIJO",
+    "CERRO SU ENTRADA",
+    "ESCRIBIO UNA LINEA NO VALIDA",
+    "MOVIO UNA PIEZA QUE NO ES SUYA",
+    "MOVIO UNA PIEZA DOS VECES",
+    "ESCRIBIO DEMASIADO",
+    "ESCRIBIO FUERA DE SU TURNO",
+};
+static_assert(sizeof kForfeitReasons / sizeof kForfeitReasons[0] ==
+                  static_cast<std::size_t>(player::Fault::kOutOfTurn) + 1,
+              "a reason for every fault");
+
+// Why the match on screen was forfeited: the fault of its last turn.
+player::Fault forfeitFault() {
+  const ProgramTurn* answer = bookedProgramTurn(turnsPlayed());
+  return answer != nullptr ? answer->fault : player::Fault::kNone;
+}
 
 }  // namespace
 
@@ -40,6 +80,8 @@ const OverlayLine kOverlayLines[] = {
     {esferasToMove, "Turno de las ESFERAS", OverlayLine::kNoValue, -12.3f, 28.6f, -70},
     {promptShown, "Pulse INTRO para Continuar                      Vel.: %.1f",
      OverlayLine::kMoveSpeed, -14.8f, -25.6f, -70},
+    {forfeitShown, "ABANDONO DE LAS %s: %s", OverlayLine::kForfeit, -27.5f, -6, -70, true},
+    {thinkingShown, "Las %s piensan su turno...", OverlayLine::kSideThinking, -14.8f, -22.1f, -70},
     {onEntryScreen, "Introduce el numero de NODOS", OverlayLine::kNoValue, -32.8f, 26.6f, -70},
     {onEntryScreen, "( Numero >=120 y <=510 div. 3 y 5 )", OverlayLine::kNoValue, -32.8f, 23.6f,
      -70},
@@ -56,6 +98,13 @@ void formatOverlayLine(const OverlayLine& line) {
       break;
     case OverlayLine::kNodeCount:
       std::snprintf(textBuffer, kTextBufferSize, line.format, nodeCount());
+      break;
+    case OverlayLine::kSideThinking:
+      std::snprintf(textBuffer, kTextBufferSize, line.format, kSideWords[sideWaitedFor()]);
+      break;
+    case OverlayLine::kForfeit:
+      std::snprintf(textBuffer, kTextBufferSize, line.format, kSideWords[forfeitSide()],
+                    kForfeitReasons[static_cast<int>(forfeitFault())]);
       break;
     case OverlayLine::kNoValue:
       std::snprintf(textBuffer, kTextBufferSize, "%s", line.format);

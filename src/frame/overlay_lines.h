@@ -1,5 +1,7 @@
 // The lines of text the user sees, as a table: the entry screen, the prompt
-// between turns with the speed and the side to move, and the winner; and the
+// between turns with the speed and the side to move, and the winner (and
+// why the loser forfeited, where a program of the user's played it), or the
+// side whose program is thinking; and the
 // info line a watcher may show, with the match's name, turn and pieces alive,
 // which the window's title repeats. Which lines a state shows, and their
 // text, without any drawing.
@@ -12,7 +14,7 @@ namespace game {
 struct OverlayLine {
   bool (*shown)();     // whether the current state shows the line
   const char* format;  // printf format; takes the line's value, if any
-  enum Value { kNoValue, kMoveSpeed, kNodeCount } value;
+  enum Value { kNoValue, kMoveSpeed, kNodeCount, kSideThinking, kForfeit } value;
   float x, y, z;        // top-left corner of the first character, eye space
   bool banner = false;  // stands on the dark band of the winner's lines
 };

@@ -1,6 +1,8 @@
-// The sides' programs of the match in play, one record per side, waited on
-// in turn: each has its own deadline, and an answer that came while the
-// other was waited on is read before any deadline is looked at.
+// The sides' programs of the match in play, one record per side. Each has
+// at most one question out: the set-up, or one turn. Where answers are
+// waited for, they are waited on in turn: each has its own deadline, and an
+// answer that came while the other was waited on is read before any
+// deadline is looked at.
 #include "match/army_players.h"
 
 #include <sys/wait.h>
@@ -22,21 +24,18 @@ constexpr armies::Side kSides[2] = {armies::Piramides, armies::Esferas};
 struct Player {
   player::ArmyProgram program;
   bool running = false;
+  bool ready = false;                               // its set-up answered
+  long long asked = 0;                              // the turn whose answer is awaited, or 0
   player::Fault setUpFault = player::Fault::kNone;  // forfeits its first turn
 };
 
 ArmySettings gSettings;
 Player gPlayers[2];
 std::string gComplaint;
+std::string gCannotRun;
 std::vector<std::pair<long long, ProgramTurn>> gReplayed;
 
 int slotOf(armies::Side side) { return side == armies::Piramides ? 0 : 1; }
-
-std::string notStarted(armies::Side side, const player::ArmyProgram& p) {
-  return std::string("the command of --") + player::sideWord(side) + " cannot be run (" +
-         (WEXITSTATUS(p.status) == 127 ? "not found" : "not executable") + ", status " +
-         std::to_string(WEXITSTATUS(p.status)) + ")";
-}
 
 // A program that has failed is ended at once, and its failure kept.
 void forfeit(armies::Side side, Player& player) {
@@ -46,17 +45,44 @@ void forfeit(armies::Side side, Player& player) {
   player.running = false;
 }
 
-// Waits for the program's answer; false when it could not be run at all.
-bool awaitAnswer(armies::Side side, Player& player, std::string* why) {
-  const player::Exchange e = player::pollArmyProgram(player.program, INT_MAX);
+// What an exchange has come to, taken: true once it is over (answered, or
+// failed).
+bool take(armies::Side side, Player& player, player::Exchange e) {
+  if (e == player::Exchange::kPending) return false;
   if (e == player::Exchange::kNotStarted) {
-    *why = notStarted(side, player.program);
-    player::endArmyProgram(player.program, "", false);
-    player.running = false;
-    return false;
+    const int code = WEXITSTATUS(player.program.status);
+    gCannotRun = std::string("the command of --") + player::sideWord(side) + " cannot be run (" +
+                 (code == 127 ? "not found" : "not executable") + ", status " +
+                 std::to_string(code) + ")";
+    // Where nothing stops for it (the game), it is the program's failure.
+    player.program.fault = player::Fault::kExit;
+    player.program.faultDetail = "could not be run (status " + std::to_string(code) + ")";
+    forfeit(side, player);
+  } else if (e == player::Exchange::kFault) {
+    forfeit(side, player);
   }
-  if (e == player::Exchange::kFault) forfeit(side, player);
+  if (player.asked == 0) {
+    // The set-up's answer.
+    player.ready = player.running;
+    if (!player.running) player.setUpFault = player.program.fault;
+    return true;
+  }
+  ProgramTurn answer;
+  if (player.running) {
+    answer.orders = player.program.answer.orders;
+  } else {
+    answer.fault = player.program.fault;
+  }
+  bookProgramTurn(player.asked, answer);
+  player.asked = 0;
   return true;
+}
+
+// Moves the exchange on: for as long as its limit allows where answers are
+// waited for, else with what is there. True once it is over.
+bool moveOn(armies::Side side, Player& player) {
+  if (!player.running) return true;
+  return take(side, player, player::pollArmyProgram(player.program, gSettings.wait ? INT_MAX : 0));
 }
 
 }  // namespace
@@ -70,66 +96,103 @@ void setArmySettings(const ArmySettings& settings) {
   setEsferasByProgram(byProgram(1) ? 1 : 0);
 }
 
+const ArmySettings& armySettings() { return gSettings; }
+
 void setReplayedAnswers(std::vector<std::pair<long long, ProgramTurn>> answers) {
   gReplayed = std::move(answers);
 }
 
-ArmyCall startArmyPrograms(std::string* why) {
+void beginArmyPrograms() {
+  abandonArmyPrograms();
   if (gSettings.replay) {
     for (const auto& [turn, answer] : gReplayed) bookProgramTurn(turn, answer);
-    return ArmyCall::kDone;
+    return;
   }
   for (armies::Side side : kSides) {
     Player& player = gPlayers[slotOf(side)];
-    player.setUpFault = player::Fault::kNone;
+    player = Player{};
     if (!armies::playedByProgram(side)) continue;
     player::LaunchSpec spec;
     spec.command = gSettings.commands[slotOf(side)];
     spec.side = side;
     spec.folder = gSettings.startFolder;
     spec.memoryBytes = gSettings.memoryBytes;
-    if (!gSettings.logFolder.empty()) {
-      spec.logPath = gSettings.logFolder + "/" + formatMatchName(currentMatchSetUp().name) + "." +
-                     player::sideWord(side) + ".log";
+    if (gSettings.logFolder == kNoArmyLog) {
+      spec.logPath = kNoArmyLog;
+    } else if (!gSettings.logFolder.empty()) {
+      const std::string stem = gSettings.logPrefix.empty()
+                                   ? formatMatchName(currentMatchSetUp().name)
+                                   : gSettings.logPrefix;
+      spec.logPath = gSettings.logFolder + "/" + stem + "." + player::sideWord(side) + ".log";
     }
-    if (!player::launchArmyProgram(player.program, spec, why)) return ArmyCall::kNotStarted;
+    std::string why;
+    if (!player::launchArmyProgram(player.program, spec, &why)) {
+      // No process to be had: as a program that could not run.
+      player.setUpFault = player::Fault::kExit;
+      gComplaint = std::string("the ") + player::sideWord(side) + " program " + why;
+      continue;
+    }
     player.running = true;
     player::askArmyProgram(player.program,
                            player::setUpMessage(side, gSettings.limits, gSettings.maxTurns), true,
                            static_cast<int>(armies::army(side).size()), gSettings.limits.setUpMs);
   }
-  for (armies::Side side : kSides) {
-    Player& player = gPlayers[slotOf(side)];
-    if (!player.running) continue;
-    if (!awaitAnswer(side, player, why)) return ArmyCall::kNotStarted;
-    if (!player.running) player.setUpFault = player.program.fault;
-  }
-  return ArmyCall::kDone;
 }
 
-ArmyCall awaitProgramTurn(std::string* why) {
+bool awaitArmySetUp() {
+  gCannotRun.clear();
+  for (armies::Side side : kSides) {
+    Player& player = gPlayers[slotOf(side)];
+    if (player.running && !player.ready) moveOn(side, player);
+  }
+  return gCannotRun.empty();
+}
+
+bool programTurnReady() {
   const long long turn = turnsPlayed() + 1;
-  if (bookedProgramTurn(turn) != nullptr) return ArmyCall::kDone;
+  if (bookedProgramTurn(turn) != nullptr) return true;
+  if (gSettings.replay) return false;  // the trace goes no further
   const armies::Side side = armies::sideToMove();
   Player& player = gPlayers[slotOf(side)];
-  ProgramTurn answer;
-  if (gSettings.replay) {
-    // A trace with no moves here does not match its match: the replay's own
-    // lines will differ from it at this turn, and say so.
-  } else if (player.setUpFault != player::Fault::kNone) {
-    answer.fault = player.setUpFault;
-  } else {
+  if (player.running && !player.ready && !moveOn(side, player)) return false;
+  if (player.setUpFault != player::Fault::kNone || !player.running) {
+    ProgramTurn answer;
+    answer.fault =
+        player.setUpFault != player::Fault::kNone ? player.setUpFault : player::Fault::kExit;
+    bookProgramTurn(turn, answer);
+    return true;
+  }
+  if (player.asked == 0) {
     player::askArmyProgram(player.program, player::turnMessage(side, turn), false,
                            static_cast<int>(armies::army(side).size()), gSettings.limits.turnMs);
-    if (!awaitAnswer(side, player, why)) return ArmyCall::kNotStarted;
-    if (player.running) {
-      answer.orders = player.program.answer.orders;
-    } else {
-      answer.fault = player.program.fault;
-    }
+    player.asked = turn;
   }
-  bookProgramTurn(turn, answer);
-  return ArmyCall::kDone;
+  moveOn(side, player);
+  return bookedProgramTurn(turn) != nullptr;
+}
+
+void pollArmyPrograms() {
+  for (armies::Side side : kSides) {
+    Player& player = gPlayers[slotOf(side)];
+    if (player.running && (!player.ready || player.asked != 0)) moveOn(side, player);
+  }
+}
+
+int sideThinking() {
+  if (gamePhase() != Playing || matchRunning() != 1 || awaitingEnter() != 0 || moveState() == 1) {
+    return 0;
+  }
+  const armies::Side side = armies::sideToMove();
+  if (!armies::playedByProgram(side) || bookedProgramTurn(turnsPlayed() + 1) != nullptr) return 0;
+  return side;
+}
+
+int sideAsked() {
+  for (armies::Side side : kSides) {
+    const Player& player = gPlayers[slotOf(side)];
+    if (player.running && (!player.ready || player.asked != 0)) return side;
+  }
+  return 0;
 }
 
 void endArmyPrograms(int winner) {
@@ -141,6 +204,16 @@ void endArmyPrograms(int winner) {
   }
 }
 
+void abandonArmyPrograms() {
+  for (Player& player : gPlayers) {
+    if (!player.running) continue;
+    player::endArmyProgram(player.program, "", false);
+    player.running = false;
+  }
+}
+
 const std::string& forfeitComplaint() { return gComplaint; }
+
+const std::string& armyCannotRun() { return gCannotRun; }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "match/army_book.h"
 #include "match/match_control.h"
 #include "match/match_timeline.h"
 #include "match/match_trace.h"
@@ -50,6 +51,12 @@ void endMatch(int winner, long long turns, bool cut) {
   gTrace.record.winner = winner;
   gTrace.record.turns = turns;
   gTrace.record.cut = cut;
+  // A match that ended in a forfeit: its last turn holds the fault.
+  const ProgramTurn* last = winner != 0 && !cut ? bookedProgramTurn(turns) : nullptr;
+  if (last != nullptr && last->fault != player::Fault::kNone) {
+    gTrace.record.forfeitSide = armies::enemyOf(static_cast<armies::Side>(winner));
+    gTrace.record.forfeit = last->fault;
+  }
   traceMatchEnd(gTrace.out, gTrace.record);
   gTrace.open = false;
 }

@@ -5,7 +5,9 @@
 #include "armies/sides.h"
 #include "board/board.h"
 #include "match/army_book.h"
+#include "match/army_players.h"
 #include "match/match_timeline.h"
+#include "match/trace_replay.h"
 #include "match/turn_driver.h"
 #include "state/frontend.h"
 #include "state/game_state.h"
@@ -61,6 +63,7 @@ bool queuedMatch(MatchName* name) {
 long long matchesSetUp() { return gMatches.setUp; }
 
 void startMatch() {
+  queueNextReplayedMatch();
   // The other side opens each new match; a named match says which.
   if (gMatches.queued) {
     gMatches.queued = false;
@@ -101,11 +104,14 @@ void startMatch() {
   armies::outcomesPiramides.clear();
   armies::outcomesEsferas.clear();
   beginArmyBook();
+  beginArmyPrograms();
   togglePause();
   beginTimeline();
 }
 
 void returnToEntry() {
+  // The match is left: whoever played it by program is done.
+  abandonArmyPrograms();
   game::setGamePhase(game::NodeEntry);
   game::setMoveState(0);
   game::setMatchRunning(0);
@@ -179,7 +185,8 @@ void pressSeek(Seek seek) {
       seekToTurn(0);
       break;
     case kMatchEnd:
-      seekToTurn(lastTurnToSeek());
+      // Past the end is the end, once known.
+      seekToTurn(kTurnLimit);
       break;
   }
 }

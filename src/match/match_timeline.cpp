@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "armies/sides.h"
 #include "board/board.h"
+#include "match/army_players.h"
 #include "match/frame_logic.h"
 #include "match/match_control.h"
 #include "match/rules_snapshot.h"
@@ -75,30 +77,47 @@ void recordTurn() {
 }
 
 // Plays `count` turns on from the state in the store, which has `done`
-// turns behind it, at the fastest speed.
-void playTurns(long long done, long long count) {
+// turns behind it, at the fastest speed; the Enter before the first of them
+// is the caller's when `enterFirst` is false.
+void playTurns(long long done, long long count, bool enterFirst = true) {
   const float speed = moveSpeed();
   setMoveSpeed(kFastestSpeed);
   for (long long turn = done; turn < done + count; ++turn) {
-    if (turn > 0) pressEnter();  // the Enter between turns; none before the first
+    // The Enter between turns; none before the first.
+    if (turn > 0 && (turn > done || enterFirst)) pressEnter();
     playTurn();
   }
   setMoveSpeed(speed);
 }
 
-void computeOneTurn() {
+// One more turn from the frontier. A turn of a side a program plays needs
+// its answer, asked for as the turn starts: where the program has not
+// answered yet, nothing is computed, and false says so.
+bool computeOneTurn() {
   Timeline& t = gTimeline;
   takeRulesSnapshot(gPutAside);
   restoreRulesSnapshot(t.turns.empty() ? t.setUp : t.frontier);
-  playTurns(computed(), 1);
+  if (!t.turns.empty()) pressEnter();  // the Enter between turns; none before the first
+  if (armies::playedByProgram(armies::sideToMove()) && !programTurnReady()) {
+    restoreRulesSnapshot(gPutAside);
+    return false;
+  }
+  playTurns(computed(), 1, false);
   recordTurn();
   restoreRulesSnapshot(gPutAside);
+  // Once the match's end is known, its programs will not be asked again.
+  if (t.final != 0) endArmyPrograms(winnerOfPhase(phaseAfter(t.final)));
+  return true;
 }
+
+// A seek waiting for turns a program has still to answer, or 0.
+long long gSeekWaiting = 0;
 
 }  // namespace
 
 void beginTimeline() {
   gTimeline = Timeline{};
+  gSeekWaiting = 0;
   Timeline& t = gTimeline;
   t.match = matchesSetUp();
   t.record = recordMatchSetUp(t.match);
@@ -110,13 +129,13 @@ const MatchRecord& timelineMatch() { return gTimeline.record; }
 
 void computeTurns(long long turn) {
   if (!inPlay()) return;
-  while (computed() < turn && gTimeline.final == 0) computeOneTurn();
+  while (computed() < turn && gTimeline.final == 0 && computeOneTurn()) {
+  }
 }
 
 bool computeNextTurn() {
   if (!inPlay() || gTimeline.final != 0 || computed() >= kTurnLimit) return false;
-  computeOneTurn();
-  return true;
+  return computeOneTurn();
 }
 
 long long turnsComputed() { return computed(); }
@@ -144,6 +163,10 @@ const TurnTally& turnTally(long long turn) {
 void followShownMatch() {
   if (!inPlay()) return;
   Timeline& t = gTimeline;
+  if (gSeekWaiting != 0) {
+    computeTurns(gSeekWaiting);
+    if (computed() >= gSeekWaiting || t.final != 0) seekToTurn(gSeekWaiting);
+  }
   const bool awaiting = awaitingEnter() == 1;
   if (awaiting && !t.awaitingSeen) {
     ++t.shown;
@@ -163,7 +186,15 @@ void seekToTurn(long long turn) {
   if (!inPlay()) return;
   Timeline& t = gTimeline;
   if (turn < 0) turn = 0;
+  gSeekWaiting = 0;
   computeTurns(turn);
+  const bool unknown = turn > computed() && t.final == 0 && computed() < kTurnLimit;
+  if (unknown && !armySettings().wait && !armySettings().replay) {
+    // A program has yet to answer the turns between: the seek lands once it
+    // has, the frames drawn meanwhile (followShownMatch looks each frame).
+    gSeekWaiting = turn;
+    return;
+  }
   if (turn > computed()) turn = computed();
   const int running = matchRunning();
   const long long base = turn / kCheckpointTurns;
@@ -185,6 +216,8 @@ long long lastTurnToSeek() {
   computeTurns(kTurnLimit);
   return gTimeline.final != 0 ? gTimeline.final : computed();
 }
+
+long long seekWaiting() { return inPlay() ? gSeekWaiting : 0; }
 
 long long seeksMade() { return gSeeks; }
 

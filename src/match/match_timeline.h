@@ -31,7 +31,8 @@ const MatchRecord& timelineMatch();
 void computeTurns(long long turn);
 
 // One turn of the look-ahead, if any is left before the match's end or the
-// turn limit; false when there was none.
+// turn limit; false when there was none, or when a program has still to
+// answer the next (it has been asked).
 bool computeNextTurn();
 
 long long turnsComputed();
@@ -58,11 +59,17 @@ void followShownMatch();
 
 // Puts the match on screen at the end of `turn` (0: as it was set up, its
 // opening turn not yet played), Enter awaited, the pause as it was. A turn
-// past the match's end is its end. Nothing without a match.
+// past the match's end is its end. Nothing without a match. A turn a
+// program has still to answer is waited for (seekWaiting), frames drawn.
 void seekToTurn(long long turn);
 
 // The end of the match: its win, or kTurnLimit for a match undecided then.
+// Where a program's answers are not waited for, the end of what is known.
 long long lastTurnToSeek();
+
+// The turn a seek waits for, while a program has still to answer the turns
+// before it (the game never waits for one); else 0.
+long long seekWaiting();
 
 // How many seeks have landed since the program started.
 long long seeksMade();

@@ -76,17 +76,21 @@ PlayedMatch playMatch(const SimOptions& options, long long number, TraceOutput& 
     queueNamedMatch(tournamentMatchName(options.seed, number));
   }
   startMatch();
-  if (startArmyPrograms(&played.cannotRun) != ArmyCall::kDone) return played;
+  if (!awaitArmySetUp()) {
+    played.cannotRun = armyCannotRun();
+    abandonArmyPrograms();
+    return played;
+  }
   MatchRecord& m = played.record;
   m = recordMatchSetUp(number);
   if (options.trace) traceMatchStart(out, m);
   TurnTally tally = tallySetUp();
 
   for (;;) {
-    if (armies::playedByProgram(armies::sideToMove()) &&
-        awaitProgramTurn(&played.cannotRun) != ArmyCall::kDone) {
-      endArmyPrograms(0);
-      return played;
+    // Where the answer is missing (a replay's trace that stops short), the
+    // turn is played with no moves: its lines then differ from the trace's.
+    if (armies::playedByProgram(armies::sideToMove()) && !programTurnReady()) {
+      bookProgramTurn(turnsPlayed() + 1, ProgramTurn{});
     }
     playTurn();
     ++m.turns;

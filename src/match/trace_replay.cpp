@@ -4,7 +4,12 @@
 // set up by its name and played with those answers, no program run, and the
 // lines it gives are held against the trace's own: the first that differs
 // refuses the trace. A trace that matches is written out again as asked.
+#include "match/trace_replay.h"
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +22,7 @@
 
 #include "armies/armies.h"
 #include "match/army_book.h"
+#include "match/army_players.h"
 #include "match/match_control.h"
 #include "match/sim_local.h"
 #include "player/fault.h"
@@ -342,6 +348,88 @@ SimResult replayTrace(const SimOptions& options, TraceOutput& out, std::FILE* er
   }
   for (std::size_t i = 0; i < records.size(); ++i) sayComplaint(err, records[i], complaints[i]);
   return result;
+}
+
+namespace {
+
+std::vector<ReplayedMatch> gReplayedMatches;
+std::size_t gNextReplayed = 0;
+
+}  // namespace
+
+bool readReplay(const std::string& path, std::vector<ReplayedMatch>* matches,
+                std::string* problem) {
+  ReadTrace t;
+  if (!readTrace(t, path)) {
+    *problem = t.problem;
+    return false;
+  }
+  // Played again in a child, whose store and counts are its own: the reason
+  // of a refusal comes back on a pipe.
+  int ends[2];
+  if (pipe2(ends, O_CLOEXEC) != 0) {
+    *problem = std::string("cannot make a pipe: ") + std::strerror(errno);
+    return false;
+  }
+  std::fflush(nullptr);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(ends[0]);
+    SimOptions options;
+    options.replay = path;
+    std::FILE* nowhere = std::fopen("/dev/null", "w");
+    const SimResult result = simulate(options, nowhere, nowhere);
+    const std::string& said = !result.mismatch.empty() ? result.mismatch : result.cannotRun;
+    if (!said.empty() && write(ends[1], said.data(), said.size()) < 0) _exit(2);
+    _exit(said.empty() ? 0 : 1);
+  }
+  close(ends[1]);
+  std::string said;
+  char block[512];
+  for (ssize_t n; (n = read(ends[0], block, sizeof block)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    said.append(block, static_cast<std::size_t>(n));
+  }
+  close(ends[0]);
+  int status = 0;
+  while (child > 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    *problem = !said.empty() ? said : "cannot play " + path + " again";
+    return false;
+  }
+  matches->clear();
+  for (const TracedMatch& m : t.matches) {
+    ReplayedMatch r;
+    r.number = m.number;
+    r.nodes = m.nodes;
+    r.name = m.name;
+    r.programs[0] = m.programs[0];
+    r.programs[1] = m.programs[1];
+    r.answers = m.answers;
+    matches->push_back(std::move(r));
+  }
+  return true;
+}
+
+void setReplayedMatches(std::vector<ReplayedMatch> matches) {
+  gReplayedMatches = std::move(matches);
+  gNextReplayed = 0;
+}
+
+void queueNextReplayedMatch() {
+  if (gReplayedMatches.empty()) return;
+  const ReplayedMatch& m = gReplayedMatches[gNextReplayed];
+  gNextReplayed = (gNextReplayed + 1) % gReplayedMatches.size();
+  ArmySettings settings = armySettings();
+  settings.replay = true;
+  settings.replayed[0] = m.programs[0];
+  settings.replayed[1] = m.programs[1];
+  setArmySettings(settings);
+  setReplayedAnswers(m.answers);
+  setNodeCount(m.nodes);
+  queueNamedMatch(m.name);
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -260,7 +262,9 @@ Exchange standing(ArmyProgram& p) {
 // death by a signal are seen as they are, and not through a shell waiting
 // for it. Anything with the shell's own syntax, or a builtin of the shell's
 // that has no program of its name, is left as it is.
-std::string shellCommand(const std::string& command) {
+// The program a simple command runs (its first word), or empty for a
+// command of the shell's own syntax or a builtin of the shell's.
+std::string simpleProgram(const std::string& command) {
   static constexpr const char* kShellOnly[] = {
       "alias",  "bg",       "break",   "cd",    "command", "continue", "eval", "exec",
       "exit",   "export",   "fc",      "fg",    "getopts", "hash",     "jobs", "local",
@@ -269,17 +273,51 @@ std::string shellCommand(const std::string& command) {
       "if",     "for",      "while",   "until", "case",    "{",        "[[",   "function"};
   const std::string plain =
       "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_./-+,:@% ";
-  if (command.find_first_not_of(plain) != std::string::npos) return command;
+  if (command.find_first_not_of(plain) != std::string::npos) return "";
   const std::size_t start = command.find_first_not_of(' ');
-  if (start == std::string::npos) return command;
+  if (start == std::string::npos) return "";
   const std::string first = command.substr(start, command.find(' ', start) - start);
   for (const char* word : kShellOnly) {
-    if (first == word) return command;
+    if (first == word) return "";
   }
-  return "exec " + command;
+  return first;
+}
+
+std::string shellCommand(const std::string& command) {
+  return simpleProgram(command).empty() ? command : "exec " + command;
+}
+
+// Whether `path` is a program this user may run.
+bool runnable(const std::string& path) {
+  struct stat what {};
+  return stat(path.c_str(), &what) == 0 && S_ISREG(what.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
 }  // namespace
+
+std::string commandProblem(const std::string& command, const std::string& folder) {
+  const std::string program = simpleProgram(command);
+  if (program.empty()) return "";
+  if (program.find('/') != std::string::npos) {
+    const std::string path = program[0] == '/' ? program : folder + "/" + program;
+    struct stat what {};
+    if (stat(path.c_str(), &what) != 0) return program + ": not found";
+    return runnable(path) ? "" : program + ": not executable";
+  }
+  // As the shell looks a command up on PATH; an empty entry is the folder.
+  const char* path = std::getenv("PATH");
+  const std::string folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
+  std::size_t start = 0;
+  while (start <= folders.size()) {
+    const std::size_t end = std::min(folders.find(':', start), folders.size());
+    std::string entry = folders.substr(start, end - start);
+    if (entry.empty()) entry = ".";
+    if (entry[0] != '/') entry = folder + "/" + entry;
+    if (runnable(entry + "/" + program)) return "";
+    start = end + 1;
+  }
+  return program + ": not found";
+}
 
 bool launchArmyProgram(ArmyProgram& p, const LaunchSpec& spec, std::string* why) {
   p = ArmyProgram{};

@@ -42,6 +42,13 @@ struct ArmyProgram {
   std::string faultDetail;  // the fault said to a person
 };
 
+// What stops a command from running, as far as can be told before it is
+// run from `folder`: for a simple command ("python3 army.py"), its program
+// not found on PATH or not executable ("python4: not found"). Empty where
+// nothing does, or for a command of the shell's own syntax, which only its
+// running can tell.
+std::string commandProblem(const std::string& command, const std::string& folder);
+
 // Starts the program; false, with the reason, when it cannot be forked.
 bool launchArmyProgram(ArmyProgram& program, const LaunchSpec& spec, std::string* why);
 
