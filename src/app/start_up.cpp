@@ -200,6 +200,7 @@ void startUp(int argc, char** argv, const GameOptions& options) {
   glutMouseFunc(input::onMouse);
   glutMotionFunc(input::onMotion);
   glutPassiveMotionFunc(input::onMotion);
+  glutEntryFunc(input::onEntry);
 
   loadPictures();
 
