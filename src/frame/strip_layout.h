@@ -11,8 +11,8 @@
 namespace game {
 
 // The strip's rectangle in the overlay's plane, eye space: below the prompt
-// between turns and inside the picture at any window size, since it scales
-// with the picture as the overlay's lines do.
+// between turns (unzoomed) and inside the picture at any window size, since
+// it scales with the picture as the overlay's lines do.
 struct StripPlace {
   float left, right, top, bottom, z;
 };
