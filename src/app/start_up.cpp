@@ -324,6 +324,7 @@ void startUp(int argc, char** argv, const GameOptions& options, const std::strin
   glutMouseFunc(input::onMouse);
   glutMotionFunc(input::onMotion);
   glutPassiveMotionFunc(input::onMotion);
+  glutEntryFunc(input::onEntry);
 
   loadPictures();
 

@@ -17,6 +17,11 @@ namespace {
 int gWindowWidth = game::kScreenWidth;
 int gWindowHeight = game::kScreenHeight;
 
+// The scene's near and far planes hold for whatever is drawn over it too.
+void perspective(float fieldOfView, int width, int height) {
+  gluPerspective(fieldOfView, static_cast<double>(width) / height, 0.1, 2000.0);
+}
+
 }  // namespace
 
 Viewport letterbox(int windowWidth, int windowHeight, int pictureWidth, int pictureHeight) {
@@ -50,8 +55,22 @@ void reshape(int width, int height) {
   glViewport(v.x, v.y, v.width, v.height);
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  gluPerspective(game::fieldOfView, static_cast<double>(width) / height, 0.1, 2000.0);
+  perspective(game::fieldOfView, width, height);
   // The camera's view matrix stays in force on the modelview stack.
+  glMatrixMode(GL_MODELVIEW);
+}
+
+void pushProjection(float fieldOfView, int width, int height) {
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  perspective(fieldOfView, width, height);
+  glMatrixMode(GL_MODELVIEW);
+}
+
+void popProjection() {
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
 }
 

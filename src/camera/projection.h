@@ -26,6 +26,12 @@ void onWindowReshape(int width, int height);
 // the field of view changes, whatever the window's size.
 void reshape(int width, int height);
 
+// The perspective of a picture of this size at a field of view of its own,
+// in place of the scene's until popProjection: for what is drawn over the
+// scene at a size no zoom changes. Leaves the modelview matrix selected.
+void pushProjection(float fieldOfView, int width, int height);
+void popProjection();
+
 // The window's size as the last reshape gave it (1024 x 768 before any).
 int windowWidth();
 int windowHeight();

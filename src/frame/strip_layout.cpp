@@ -14,12 +14,12 @@ namespace game {
 
 namespace {
 
-// The overlay's plane lies at this depth; at a field of view of 45 degrees
-// it shows y within 29 of the centre.
+// The strip's plane lies at this depth; at its field of view it shows y
+// within 29 of the centre.
 constexpr float kPlaneDepth = 70;
 constexpr float kPi = 3.14159265358979f;
 
-long long gHoveredTurn = -1;
+PointerPlace gPointer;
 
 }  // namespace
 
@@ -83,12 +83,16 @@ std::vector<StripTurn> stripTurns() {
   return turns;
 }
 
-bool overlayPointAt(int px, int py, const PictureInWindow& picture, float* x, float* y) {
+PictureInWindow pictureOfViewport(int x, int y, int width, int height, int windowHeight) {
+  return {x, windowHeight - y - height, width, height};
+}
+
+bool stripPointAt(int px, int py, const PictureInWindow& picture, float* x, float* y) {
   if (picture.width <= 0 || picture.height <= 0) return false;
   const float u = (static_cast<float>(px - picture.x) + 0.5f) / static_cast<float>(picture.width);
   const float v = (static_cast<float>(py - picture.y) + 0.5f) / static_cast<float>(picture.height);
   if (u < 0 || u > 1 || v < 0 || v > 1) return false;
-  const float halfHeight = kPlaneDepth * std::tan(picture.fieldOfView * kPi / 360.0f);
+  const float halfHeight = kPlaneDepth * std::tan(kStripFieldOfView * kPi / 360.0f);
   const float halfWidth =
       halfHeight * static_cast<float>(picture.width) / static_cast<float>(picture.height);
   *x = (2 * u - 1) * halfWidth;
@@ -100,7 +104,7 @@ long long stripTurnUnder(int px, int py, const PictureInWindow& picture) {
   if (!stripShown()) return -1;
   float x = 0;
   float y = 0;
-  if (!overlayPointAt(px, py, picture, &x, &y)) return -1;
+  if (!stripPointAt(px, py, picture, &x, &y)) return -1;
   if (x < kStrip.left - kStripMargin || x > kStrip.right + kStripMargin ||
       y > kStrip.top + kStripMargin || y < kStrip.bottom - kStripMargin) {
     return -1;
@@ -108,7 +112,12 @@ long long stripTurnUnder(int px, int py, const PictureInWindow& picture) {
   return stripTurnAt(x, stripSpan());
 }
 
-long long hoveredTurn() { return gHoveredTurn; }
-void setHoveredTurn(long long turn) { gHoveredTurn = turn; }
+PointerPlace pointerPlace() { return gPointer; }
+void setPointerPlace(const PointerPlace& place) { gPointer = place; }
+
+long long hoveredTurn(const PictureInWindow& picture) {
+  if (!gPointer.inWindow || pointerCaptured == 1) return -1;
+  return stripTurnUnder(gPointer.x, gPointer.y, picture);
+}
 
 }  // namespace game

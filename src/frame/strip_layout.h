@@ -2,7 +2,8 @@
 // where it lies in the overlay's plane, which turns it spans, the pieces
 // alive on each side after every turn as heights in it, the turns where
 // pieces were taken, the winning turn, and which turn lies under a pixel of
-// the window. It shows with the info line, over a match on screen.
+// the window and under the pointer. It shows with the info line, over a
+// match on screen.
 #pragma once
 
 #include <vector>
@@ -10,8 +11,8 @@
 namespace game {
 
 // The strip's rectangle in the overlay's plane, eye space: below the prompt
-// between turns and inside the picture at any window size, since it scales
-// with the picture as the overlay's lines do.
+// between turns (unzoomed) and inside the picture at any window size, since
+// it scales with the picture as the overlay's lines do.
 struct StripPlace {
   float left, right, top, bottom, z;
 };
@@ -55,25 +56,46 @@ long long stripTurnAt(float x, long long span);
 // few pixels of height; its top is the full count.
 float stripCountY(int alive, int floor, int full);
 
-// The picture in the window, in window pixels from the top-left corner
-// (camera::letterbox gives it, measured from the bottom: the same for a
-// centred picture), and the field of view it is seen with, in degrees.
+// The strip is drawn and picked at the field of view the camera starts
+// with, in a projection of its own (camera/projection.h): the free camera's
+// zoom, which scales the overlay's lines, leaves it where it is.
+constexpr float kStripFieldOfView = 45;
+
+// The picture in the window, in window pixels from the top-left corner, as
+// the pointer's are.
 struct PictureInWindow {
   int x, y, width, height;
-  float fieldOfView;
 };
 
-// The point of the overlay's plane seen at a window pixel; false outside
-// the picture.
-bool overlayPointAt(int px, int py, const PictureInWindow& picture, float* x, float* y);
+// The picture of a viewport (camera::letterbox's, its rows counted from the
+// bottom as OpenGL counts them) in a window of this height. Where the
+// window's extra height is odd, the bar above the picture is a row taller
+// than the one below.
+PictureInWindow pictureOfViewport(int x, int y, int width, int height, int windowHeight);
+
+// The point of the strip's plane seen at a window pixel; false outside the
+// picture.
+bool stripPointAt(int px, int py, const PictureInWindow& picture, float* x, float* y);
 
 // The turn under a window pixel, or -1 when the strip is not shown or the
 // pixel is not on it.
 long long stripTurnUnder(int px, int py, const PictureInWindow& picture);
 
-// The turn under the pointer while it hovers over the strip, shown as a
-// number; -1 when it hovers elsewhere.
-long long hoveredTurn();
-void setHoveredTurn(long long turn);
+// Where the pointer is, as the window's last motion, click or crossing told.
+// The turn it hovers over is worked out from it whenever it is shown, so
+// that a pointer held still follows the strip as the match's span, the
+// window or the strip itself change under it.
+struct PointerPlace {
+  bool inWindow = false;
+  int x = 0;
+  int y = 0;
+};
+PointerPlace pointerPlace();
+void setPointerPlace(const PointerPlace& place);
+
+// The turn under the pointer, shown as a number: the one a click there
+// seeks to; -1 when the pointer is off the strip, out of the window or
+// captured by the free camera.
+long long hoveredTurn(const PictureInWindow& picture);
 
 }  // namespace game

@@ -1,7 +1,9 @@
 // The timeline strip on OpenGL: one display list for the backing, the scale
 // marks, the two sides' lines, the ticks of the turns where pieces were
 // taken and the winning turn; then, every frame, a marker at the turn on
-// screen and the number of the turn under the pointer.
+// screen and the number of the turn under the pointer. All of it at the
+// strip's own field of view, so that a zoom neither moves it nor takes it
+// off screen.
 #include "frame/timeline_strip.h"
 
 #include <GL/gl.h>
@@ -9,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "camera/projection.h"
 #include "frame/strip_layout.h"
 #include "match/match_control.h"
 #include "match/match_timeline.h"
@@ -16,6 +19,7 @@
 #include "render/text_layout.h"
 #include "render/texture_font.h"
 #include "state/game_state.h"
+#include "state/screen.h"
 
 namespace game {
 
@@ -120,7 +124,7 @@ void drawShownTurn() {
 // the pointer: while the pointer is there it may hide a little of the
 // prompt above.
 void drawHoveredTurn() {
-  const long long turn = hoveredTurn();
+  const long long turn = hoveredTurn(currentPicture());
   const render::GlfFont* font = render::currentFont();
   if (turn < 0 || turn > stripSpan() || font == nullptr) return;
   std::snprintf(textBuffer, kTextBufferSize, "%lld", turn);
@@ -147,11 +151,21 @@ void drawHoveredTurn() {
 
 void drawTimelineStrip() {
   if (!stripShown()) return;
+  camera::pushProjection(kStripFieldOfView, kScreenWidth, kScreenHeight);
   keepStrip();
   glCallList(gBuilt.list);
   drawShownTurn();
   drawHoveredTurn();
   glColor3f(1, 1, 1);
+  camera::popProjection();
 }
+
+PictureInWindow currentPicture() {
+  const camera::Viewport v =
+      camera::letterbox(camera::windowWidth(), camera::windowHeight(), kScreenWidth, kScreenHeight);
+  return pictureOfViewport(v.x, v.y, v.width, v.height, camera::windowHeight());
+}
+
+long long stripTurnAtPixel(int x, int y) { return stripTurnUnder(x, y, currentPicture()); }
 
 }  // namespace game

@@ -9,9 +9,9 @@
 #include "camera/camera.h"
 #include "camera/projection.h"
 #include "frame/strip_layout.h"
+#include "frame/timeline_strip.h"
 #include "match/match_control.h"
 #include "state/game_state.h"
-#include "state/screen.h"
 
 namespace input {
 
@@ -21,14 +21,6 @@ namespace {
 // the view of the match before it, is not steered.
 bool inFreeView() {
   return game::viewMode() == game::FreeView && game::gamePhase() != game::NodeEntry;
-}
-
-// The turn of the timeline strip under a window pixel, -1 off the strip.
-long long stripTurnAtPixel(int x, int y) {
-  const camera::Viewport v = camera::letterbox(camera::windowWidth(), camera::windowHeight(),
-                                               game::kScreenWidth, game::kScreenHeight);
-  const game::PictureInWindow picture{v.x, v.y, v.width, v.height, game::fieldOfView};
-  return game::stripTurnUnder(x, y, picture);
 }
 
 }  // namespace
@@ -49,6 +41,7 @@ void releasePointer(int x, int y) {
   game::pointerCaptured = 0;
   glutSetCursor(GLUT_CURSOR_LEFT_ARROW);
   glutWarpPointer(x, y);
+  game::setPointerPlace({true, x, y});
 }
 
 void releasePointerToCentre() {
@@ -56,10 +49,11 @@ void releasePointerToCentre() {
 }
 
 void onMouse(int button, int state, int x, int y) {
+  game::setPointerPlace({true, x, y});
   // A left click on the timeline strip seeks, in any view, and does not
   // turn the free camera; nor does its release end a capture.
   if (button == GLUT_LEFT_BUTTON && game::pointerCaptured == 0) {
-    const long long turn = stripTurnAtPixel(x, y);
+    const long long turn = game::stripTurnAtPixel(x, y);
     if (turn >= 0) {
       if (state == GLUT_DOWN) game::pressSeekToTurn(turn);
       return;
@@ -89,9 +83,15 @@ void onMouse(int button, int state, int x, int y) {
 }
 
 void onMotion(int x, int y) {
-  game::setHoveredTurn(game::pointerCaptured == 1 ? -1 : stripTurnAtPixel(x, y));
+  game::setPointerPlace({true, x, y});
   if (game::freeLookActive() == 1 && inFreeView()) camera::mouseLook(x, y);
   if (game::zoomActive() == 1 && inFreeView()) camera::mouseZoom(x, y);
+}
+
+void onEntry(int state) {
+  // The crossing tells no place: a pointer that comes back is placed by its
+  // next motion.
+  if (state == GLUT_LEFT) game::setPointerPlace({});
 }
 
 }  // namespace input

@@ -11,6 +11,9 @@ void onMouse(int button, int state, int x, int y);
 // Both the motion callback (a button held) and the passive one.
 void onMotion(int x, int y);
 
+// The entry callback: a pointer gone from the window names no turn.
+void onEntry(int state);
+
 // Starts a capture (the position given is not used); a second capture does
 // nothing.
 void capturePointer(int x, int y);

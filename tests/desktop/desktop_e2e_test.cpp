@@ -4,14 +4,15 @@
 // user starts it (make run's launcher), driven with real keys and mouse, and
 // judged by photographs of its window: the entry text, a match, the picture
 // kept 4:3 through a resize and full screen, the free camera held at the
-// window's centre, and Esc or the close button, which end it with 1 after
-// its trace failed.
+// window's centre, the timeline strip's pointer in a window, and Esc or the
+// close button, which end it with 1 after its trace failed.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -182,12 +183,15 @@ class Desktop : public testing::Test {
   bool waitFor(const std::string& name, int timeoutMs,
                const std::function<bool(const RgbImage&)>& seen) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    do {
+    for (;;) {
+      // A shot of a large window can take seconds under load: the last one
+      // is begun once the time is up, so that the game has all of it.
+      const bool late = std::chrono::steady_clock::now() >= deadline;
       last_ = shot(name);
       if (last_.width > 0 && seen(last_)) return true;
+      if (late) return false;
       xtest::pauseMs(150);
-    } while (std::chrono::steady_clock::now() < deadline);
-    return false;
+    }
   }
 
   void keys(const std::string& k) { ASSERT_TRUE(xtest::pressKeys(display_.name, k)) << k; }
@@ -295,6 +299,36 @@ class Desktop : public testing::Test {
     return ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
+  // The window's picture once two shots in a row are the same.
+  RgbImage settled(const std::string& name) {
+    RgbImage before = shot(name);
+    for (int i = 0; i < 20; ++i) {
+      xtest::pauseMs(200);
+      const RgbImage now = shot(name);
+      if (now.width > 0 && xtest::differingFraction(before, now, 0) == 0) return now;
+      before = now;
+    }
+    ADD_FAILURE() << "the picture did not settle: " << name;
+    return before;
+  }
+
+  // The count the game gave at its end with VELMORA_REDRAW=check: every
+  // frame it kept, drawn whole beside it, came out the same.
+  void expectKeptFramesAsWhole() {
+    const std::string err = xtest::readFile(errPath());
+    const std::string said = "VELMORA_REDRAW=check: ";
+    const std::size_t at = err.rfind(said);
+    ASSERT_NE(at, std::string::npos) << err;
+    long long compared = 0, differed = -1;
+    ASSERT_EQ(std::sscanf(err.c_str() + at + said.size(),
+                          "%lld kept frames compared, %lld differed", &compared, &differed),
+              2)
+        << err;
+    EXPECT_EQ(differed, 0) << err;
+    EXPECT_GT(compared, 20);
+    RecordProperty("kept_frames_compared", std::to_string(compared));
+  }
+
   static std::function<bool(const RgbImage&)> differsFrom(const RgbImage& before) {
     return [before](const RgbImage& s) {
       return s.width == before.width && s.height == before.height &&
@@ -345,18 +379,67 @@ TEST_F(Desktop, TheKeptSceneIsTheWholeRedrawThroughAResizeAndFullScreen) {
   startServer(Server::kXvfb);
   startGame({"env", "VELMORA_REDRAW=check", kGame, "--window"});
   playInTheWindow();
-  const std::string err = xtest::readFile(errPath());
-  const std::string said = "VELMORA_REDRAW=check: ";
-  const std::size_t at = err.rfind(said);
-  ASSERT_NE(at, std::string::npos) << err;
-  long long compared = 0, differed = -1;
-  ASSERT_EQ(std::sscanf(err.c_str() + at + said.size(), "%lld kept frames compared, %lld differed",
-                        &compared, &differed),
-            2)
-      << err;
-  EXPECT_EQ(differed, 0) << err;
-  EXPECT_GT(compared, 20);
-  RecordProperty("kept_frames_compared", std::to_string(compared));
+  expectKeptFramesAsWhole();
+}
+
+// The timeline strip in a window whose extra height over the 4:3 picture is
+// odd (1024 x 769: a row above the picture, none below), every kept frame
+// checked against a whole redraw: the pointer over the strip shows the turn
+// under it, which is gone once the pointer has left the window; a click on
+// the strip's last row, the picture's, seeks to the turn under it.
+TEST_F(Desktop, TheStripOfAnOddLetterboxTakesItsLastRowAndForgetsAPointerGone) {
+  startServer(Server::kXvfb);
+  const std::string name = "7eddc1d1E";
+  std::string rows;  // a header, then a row a turn
+  ASSERT_EQ(xtest::runProgram(
+                {VELMORA_BUILD_DIR "/velmora-sim", "--nodes", "120", "--match", name, "--turns"},
+                "", &rows, nullptr, 30000),
+            0);
+  const int turns = static_cast<int>(std::count(rows.begin(), rows.end(), '\n')) - 1;
+  ASSERT_GT(turns, 8);
+  startGame({"env", "VELMORA_REDRAW=check", kGame, "--window", "--nodes", "120", "--match", name,
+             "--turn", std::to_string(turns), "--info"});
+  ASSERT_EQ(
+      xtest::runOutput("xdotool windowsize " + window_ + " 1024 769 && echo ok", display_.name),
+      "ok\n");
+  pointerToCentre();
+  ASSERT_TRUE(letterboxedIn("odd", 1024, 769));
+  const RgbImage away = settled("odd-away");
+  const xtest::PixelRect picture = pictureIn(away);
+  EXPECT_EQ(picture.y, 1) << "the row above";
+  EXPECT_EQ(picture.height, 768);
+  const xtest::WindowGeometry g = geometry();
+  // A turn's pixel on the strip's middle line in the window, a row below
+  // the game's screen's, and where its number shows, above the strip.
+  auto onStrip = [&](int turn) {
+    const std::pair<int, int> at = gametest::stripPoint(static_cast<double>(turn) / turns);
+    return std::pair<int, int>{at.first, at.second + 1};
+  };
+  auto label = [](const std::pair<int, int>& at) {
+    return xtest::PixelRect{at.first - 20, at.second - 30, 40, 30};
+  };
+
+  const std::pair<int, int> hovered = onStrip(turns / 4);
+  ASSERT_TRUE(xtest::moveMouse(display_.name, g.x + hovered.first, g.y + hovered.second));
+  const RgbImage hovering = settled("odd-hovered");
+  EXPECT_GT(gametest::newTextPixels(away, hovering, label(hovered)), 10)
+      << "no turn under the pointer";
+  ASSERT_TRUE(xtest::moveMouse(display_.name, g.x / 2, g.y / 2));
+  EXPECT_EQ(xtest::differingFraction(away, settled("odd-pointer-gone"), 0), 0)
+      << "the turn stayed shown after the pointer left the window";
+
+  const int target = turns * 3 / 4;
+  const std::pair<int, int> middle = onStrip(target);
+  ASSERT_TRUE(xtest::moveMouse(display_.name, g.x + middle.first, g.y + picture.y + 767));
+  const RgbImage onLastRow = settled("odd-last-row");
+  EXPECT_GT(gametest::newTextPixels(away, onLastRow, label(middle)), 10)
+      << "no turn under the pointer on the last row";
+  ASSERT_TRUE(xtest::click(display_.name, 1));
+  pointerToCentre();
+  EXPECT_NEAR(gametest::stripMarkerX(settled("odd-clicked"), picture.y), middle.first, 3)
+      << "the last row's click did not land on turn " << target << " of " << turns;
+  EXPECT_EQ(endWith(true), 0);
+  expectKeptFramesAsWhole();
 }
 
 TEST_F(Desktop, OnWaylandTheGameSaysTheModeIsMissingAndTheLauncherOpensAWindow) {

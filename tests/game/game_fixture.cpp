@@ -88,12 +88,15 @@ RgbImage GameFixture::shot(const std::string& name) {
 bool GameFixture::waitFor(const std::string& name, int timeoutMs,
                           const std::function<bool(const RgbImage&)>& seen) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  do {
+  for (;;) {
+    // A shot of a large window can take seconds under load: the last one
+    // is begun once the time is up, so that the game has all of it.
+    const bool late = std::chrono::steady_clock::now() >= deadline;
     last_ = shot(name);
     if (last_.width > 0 && seen(last_)) return true;
+    if (late) return false;
     xtest::pauseMs(100);
-  } while (std::chrono::steady_clock::now() < deadline);
-  return false;
+  }
 }
 
 void GameFixture::keys(const std::string& k) {

@@ -49,6 +49,20 @@ std::pair<int, int> stripPoint(double share) {
   return {static_cast<int>(std::floor(512 + x / kHalfWidth * 512)), screenY(-28.53f)};
 }
 
+int stripMarkerX(const xtest::RgbImage& image, int rowsDown) {
+  const xtest::PixelRect band = stripBand();
+  int columns = 0;
+  int sum = 0;
+  for (int x = band.x; x < band.x + band.width; ++x) {
+    if (xtest::countPixels(image, {x, band.y + rowsDown, 1, band.height}, xtest::nearWhite) ==
+        band.height) {
+      ++columns;
+      sum += x;
+    }
+  }
+  return columns == 0 ? -1 : sum / columns;
+}
+
 int textPixels(const xtest::RgbImage& image, xtest::PixelRect rect) {
   return xtest::countPixels(image, rect, xtest::nearWhite);
 }

@@ -27,6 +27,10 @@ xtest::PixelRect infoBand();
 // share (0..1) of its length from its left end.
 xtest::PixelRect stripBand();
 std::pair<int, int> stripPoint(double share);  // x, y
+// The column of the strip's marker of the turn on screen, white through the
+// strip's height, with the strip `rowsDown` rows below the game's screen's
+// (a window's bar above the picture); -1 without one.
+int stripMarkerX(const xtest::RgbImage& image, int rowsDown = 0);
 
 // Pixels of the overlay's white text in a rectangle.
 int textPixels(const xtest::RgbImage& image, xtest::PixelRect rect);

@@ -158,7 +158,8 @@ TEST_F(NamedMatch, WatchPlaysOnUnattended) {
 // PageUp, Home and End the trace is velmora-sim's up to the furthest turn
 // reached; and after End, Enter sets up the match velmora-sim plays next.
 // The info line shows from the start with --info, and Tab hides it; Tab
-// shows it again with the timeline strip, where a click seeks.
+// shows it again with the timeline strip, where a click seeks, zoomed in or
+// not.
 TEST_F(NamedMatch, SeeksLandOnTheTurnsTheSimulatorPlays) {
   const std::vector<std::string> rows =
       linesOf(sim("--csv --nodes 120 --matches 3 --seed 5"));  // the header, then a row a match
@@ -273,6 +274,29 @@ TEST_F(NamedMatch, SeeksLandOnTheTurnsTheSimulatorPlays) {
   ASSERT_TRUE(xtest::mouseUp(display_.name, 1));
   EXPECT_EQ(xtest::differingFraction(free, settled("strip-free-clicked"), 0), 0)
       << "the click on the strip turned the camera";
+  // Zoomed in (the right button held, the mouse moved up), the strip stays
+  // whole where it was, and a click three quarters along it seeks there.
+  const int blueFree = gametest::roleColouredPixels(free, gametest::stripBand(), 2);
+  ASSERT_TRUE(xtest::moveMouse(display_.name, 512, 384));
+  ASSERT_TRUE(xtest::mouseDown(display_.name, 3));
+  xtest::pauseMs(200);
+  for (int step = 1; step <= 6; ++step) {
+    ASSERT_TRUE(xtest::moveMouse(display_.name, 512, 384 - 40 * step));
+    xtest::pauseMs(60);
+  }
+  ASSERT_TRUE(xtest::mouseUp(display_.name, 3));
+  const RgbImage zoomed = settled("strip-zoomed");
+  EXPECT_GT(xtest::differingFraction(free, zoomed, 8), 0.1) << "no zoom";
+  const int blueZoomed = gametest::roleColouredPixels(zoomed, gametest::stripBand(), 2);
+  EXPECT_NEAR(blueZoomed, blueFree, blueFree / 10) << "the strip moved with the zoom";
+  EXPECT_NEAR(gametest::stripMarkerX(zoomed), at.first, 3) << "no marker at turn " << quarter;
+  const std::size_t threeQuarters = turns * 3 / 4;
+  const std::pair<int, int> late = gametest::stripPoint(static_cast<double>(threeQuarters) / turns);
+  ASSERT_TRUE(xtest::moveMouse(display_.name, late.first, late.second));
+  ASSERT_TRUE(xtest::click(display_.name, 1));
+  ASSERT_TRUE(xtest::moveMouse(display_.name, 512, 300));
+  EXPECT_NEAR(gametest::stripMarkerX(settled("strip-zoomed-clicked")), late.first, 3)
+      << "the click after the zoom did not land on turn " << threeQuarters << " of " << turns;
   keys("End");
   settled("end-again");
   keys("Return");

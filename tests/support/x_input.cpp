@@ -17,14 +17,23 @@ bool xdotool(const std::string& displayName, std::vector<std::string> arguments)
 
 }  // namespace
 
-// Keys go in at a person's pace: a program that reads its input once a frame
-// may take a release followed at once by a press of the same key for the
-// keyboard's auto-repeat, and drop both (freeglut does, with repeat off).
+// Each key goes down and up at once, and the keys follow one another at a
+// person's pace. freeglut, with the keyboard's repeat off, takes a release
+// for an auto-repeat when the server has the key down again as it reads the
+// release, and drops it and the press after it: a game that reads its input
+// once a frame is late under load, and so lost a key typed twice at a
+// person's pace (a release, 75 ms, the next press). Sent together, a key's
+// press and release reach the game together, before the key goes down again.
 bool pressKeys(const std::string& displayName, const std::string& keys) {
-  std::vector<std::string> arguments = {"key", "--delay", "150"};
+  std::vector<std::string> arguments;
   std::istringstream words(keys);
-  for (std::string key; words >> key;) arguments.push_back(key);
-  return arguments.size() > 3 && xdotool(displayName, arguments);
+  for (std::string key; words >> key;) {
+    for (const char* step : {"keydown", "keyup"}) {
+      arguments.insert(arguments.end(), {step, "--delay", "0", key});
+    }
+    arguments.insert(arguments.end(), {"sleep", "0.15"});
+  }
+  return !arguments.empty() && xdotool(displayName, arguments);
 }
 
 bool keyDown(const std::string& displayName, const std::string& key) {

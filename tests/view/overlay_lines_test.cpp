@@ -142,7 +142,9 @@ TEST_F(Overlay, TheInfoLineStaysInViewAndClearOfEveryOtherLine) {
 // The timeline strip, with its dark backing, lies inside the picture below
 // every line of the game at its widest (the prompt at speed 16) and the info
 // line; it shows with the info line over a match, and a pixel of a window
-// of any shape finds the turn under it, the picture letterboxed in it.
+// of any shape finds the turn under it, the picture letterboxed in it, at
+// any zoom; the pointer names the turn a click there seeks to, worked out
+// anew as the strip grows under it, and none once it has left the window.
 TEST_F(Overlay, TheTimelineStripStaysInViewAndClearOfEveryLine) {
   render::GlfFont font;
   render::GlfTexels texels;
@@ -180,44 +182,76 @@ TEST_F(Overlay, TheTimelineStripStaysInViewAndClearOfEveryLine) {
   game::setInfoLineShown(0);
   EXPECT_FALSE(game::stripShown());
   game::setInfoLineShown(1);
+
+  const float halfWidth = 70 * 0.41421356f * 4 / 3;
+  const float halfHeight = 70 * 0.41421356f;
+  const float middle = (strip.top + strip.bottom) / 2;
+  auto pixelAt = [&](const game::PictureInWindow& v, float x, float y) {
+    return std::pair<int, int>{
+        v.x + static_cast<int>((x / halfWidth + 1) / 2 * static_cast<float>(v.width)),
+        v.y + static_cast<int>((1 - y / halfHeight) / 2 * static_cast<float>(v.height))};
+  };
+  // The pointer held still three quarters along names the turn under it as
+  // the look-ahead makes the strip longer.
+  const game::PictureInWindow screen = game::pictureOfViewport(0, 0, 1024, 768, 768);
+  const auto late = pixelAt(screen, strip.left + (strip.right - strip.left) * 3 / 4, middle);
+  game::setPointerPlace({true, late.first, late.second});
+  const long long early = game::hoveredTurn(screen);
+  EXPECT_EQ(early, game::stripTurnUnder(late.first, late.second, screen));
   game::computeTurns(game::kTurnLimit);
   const long long span = game::stripSpan();
   ASSERT_EQ(span, game::finalTurn());
   ASSERT_GE(span, 20);
+  EXPECT_NEAR(static_cast<double>(game::hoveredTurn(screen)), span * 3 / 4.0, 1.0);
+  EXPECT_NE(game::hoveredTurn(screen), early);
 
-  // The game's own screen, and a wide window with bars beside the picture:
-  // the pixel a quarter along the strip is a quarter of the match; the
-  // prompt's middle and the bars are off the strip.
-  // The picture in each, as camera::letterbox places it.
-  for (const game::PictureInWindow& v :
-       {game::PictureInWindow{0, 0, 1024, 768, 45}, game::PictureInWindow{300, 0, 800, 600, 45}}) {
-    SCOPED_TRACE(std::to_string(v.x));
-    const game::PictureInWindow& picture = v;
-    const float halfWidth = 70 * 0.41421356f * 4 / 3;
-    const float halfHeight = 70 * 0.41421356f;
-    auto pixelAt = [&](float x, float y) {
-      return std::pair<int, int>{
-          v.x + static_cast<int>((x / halfWidth + 1) / 2 * static_cast<float>(v.width)),
-          v.y + static_cast<int>((1 - y / halfHeight) / 2 * static_cast<float>(v.height))};
-    };
-    const float middle = (strip.top + strip.bottom) / 2;
-    const auto quarter = pixelAt(strip.left + (strip.right - strip.left) / 4, middle);
-    EXPECT_NEAR(static_cast<double>(game::stripTurnUnder(quarter.first, quarter.second, picture)),
-                span / 4.0, 1.0);
-    const auto start = pixelAt(strip.left + 0.05f, middle);
+  // The game's own screen, a wide window with bars beside the picture and
+  // tall ones with bars above and below, one of them a row taller above
+  // (an odd extra height); zoomed in, which leaves the strip alone: the
+  // pixel a quarter along the strip is a quarter of the match, on the
+  // strip's middle and on the picture's last row; the prompt's middle and
+  // the bars are off the strip.
+  game::fieldOfView = 20;
+  // The window's height and its viewport as camera::letterbox gives it, the
+  // bar below counted first and the odd row left above.
+  struct Window {
+    int height;
+    int x, y, width, pictureHeight;
+  };
+  for (const Window& w : {Window{768, 0, 0, 1024, 768}, Window{600, 300, 0, 800, 600},
+                          Window{603, 0, 1, 800, 600}, Window{769, 0, 0, 1024, 768}}) {
+    SCOPED_TRACE("window height " + std::to_string(w.height));
+    const game::PictureInWindow picture =
+        game::pictureOfViewport(w.x, w.y, w.width, w.pictureHeight, w.height);
+    const auto quarter = pixelAt(picture, strip.left + (strip.right - strip.left) / 4, middle);
+    const long long turn = game::stripTurnUnder(quarter.first, quarter.second, picture);
+    EXPECT_NEAR(static_cast<double>(turn), span / 4.0, 1.0);
+    const int lastRow = w.height - 1 - w.y;
+    EXPECT_EQ(game::stripTurnUnder(quarter.first, lastRow, picture), turn) << "the last row";
+    EXPECT_EQ(game::stripTurnUnder(quarter.first, lastRow + 1, picture), -1) << "under it";
+    const auto start = pixelAt(picture, strip.left + 0.05f, middle);
     EXPECT_EQ(game::stripTurnUnder(start.first, start.second, picture), 0);
-    const auto end = pixelAt(strip.right - 0.05f, middle);
+    const auto end = pixelAt(picture, strip.right - 0.05f, middle);
     EXPECT_EQ(game::stripTurnUnder(end.first, end.second, picture), span);
-    const auto prompt = pixelAt(0, -26);
+    const auto prompt = pixelAt(picture, 0, -26);
     EXPECT_EQ(game::stripTurnUnder(prompt.first, prompt.second, picture), -1);
-    EXPECT_EQ(game::stripTurnUnder(v.x / 2, quarter.second, picture), -1) << "the bar";
+    EXPECT_EQ(game::stripTurnUnder(picture.x / 2, quarter.second, picture), -1) << "the bar";
     float x = 0;
     float y = 0;
-    ASSERT_TRUE(game::overlayPointAt(quarter.first, quarter.second, picture, &x, &y));
+    ASSERT_TRUE(game::stripPointAt(quarter.first, quarter.second, picture, &x, &y));
     EXPECT_NEAR(y, middle, 0.2f);
+    // The pointer there names the turn a click there seeks to; it names
+    // none once it has left the window, or while the free camera holds it.
+    game::setPointerPlace({true, quarter.first, lastRow});
+    EXPECT_EQ(game::hoveredTurn(picture), turn);
+    game::pointerCaptured = 1;
+    EXPECT_EQ(game::hoveredTurn(picture), -1) << "captured";
+    game::pointerCaptured = 0;
+    game::setPointerPlace({});
+    EXPECT_EQ(game::hoveredTurn(picture), -1) << "gone";
   }
   game::setInfoLineShown(0);
-  EXPECT_EQ(game::stripTurnUnder(512, 760, {0, 0, 1024, 768, 45}), -1) << "hidden";
+  EXPECT_EQ(game::stripTurnUnder(512, 760, screen), -1) << "hidden";
 }
 
 }  // namespace
