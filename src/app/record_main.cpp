@@ -10,15 +10,19 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/command_line.h"
 #include "app/record_options.h"
 #include "app/scene_set_up.h"
 #include "camera/projection.h"
 #include "frame/view_preset.h"
+#include "match/army_players.h"
 #include "match/match_control.h"
 #include "match/match_timeline.h"
+#include "match/trace_replay.h"
 #include "platform/offscreen.h"
+#include "player/army_program.h"
 #include "record/recording.h"
 #include "record/video_file.h"
 #include "render/gl_setup.h"
@@ -40,6 +44,7 @@ bool interrupted() { return gEndingSignal != 0; }
 // goes on as it would have.
 void endAborted(int signal) {
   record::abandonVideoFileFromHandler();
+  player::killArmyProgramsFromHandler();
   std::signal(signal, SIG_DFL);
   raise(signal);
 }
@@ -92,18 +97,67 @@ bool fontReadable(std::string* why) {
 }
 
 // The match the options name, set up as Enter on the entry screen sets it
-// up: a named one, or the first velmora-sim --seed S plays.
+// up: a named one, the first velmora-sim --seed S plays, or the one of a
+// trace (whose set-up queues it).
 void setUpMatch(const record::RecordOptions& o) {
   game::setGamePhase(game::NodeEntry);
   game::setNodeCount(o.nodes);
   game::setMoveSpeed(o.speed);
   game::setInfoLineShown(o.info ? 1 : 0);
-  if (o.named) {
+  if (!o.replay.empty()) {
+  } else if (o.named) {
     game::queueNamedMatch(o.match);
   } else {
     game::seedRandom(o.seed);
   }
   game::pressEnter();
+}
+
+// Who plays the sides: the programs asked for, each answer awaited, or the
+// trace's match and its answers. Empty, or why not, with the exit status.
+std::string setUpArmies(record::RecordOptions& o, const std::string& startFolder, int* status) {
+  game::ArmySettings settings;
+  settings.limits = {o.setUpMs, o.turnMs};
+  settings.memoryBytes = o.armyMemory;
+  settings.startFolder = startFolder;
+  settings.wait = true;
+  if (!o.replay.empty()) {
+    std::vector<game::ReplayedMatch> matches;
+    std::string problem;
+    *status = 1;
+    if (!game::readReplay(o.replay, &matches, &problem)) return problem;
+    const game::ReplayedMatch* chosen = &matches.front();
+    if (o.named) {
+      chosen = nullptr;
+      for (const game::ReplayedMatch& m : matches) {
+        if (m.name.randomState == o.match.randomState && m.name.opening == o.match.opening) {
+          chosen = &m;
+          break;
+        }
+      }
+      if (chosen == nullptr) {
+        return "the trace " + app::quotedArgument(o.replay.c_str()) + " holds no match " +
+               game::formatMatchName(o.match);
+      }
+    }
+    o.nodes = chosen->nodes;
+    settings.replay = true;
+    game::setArmySettings(settings);
+    game::setReplayedMatches({*chosen});
+    return "";
+  }
+  for (int i = 0; i < 2; ++i) {
+    settings.commands[i] = o.armies[i];
+    if (o.armies[i].empty()) continue;
+    const std::string problem = player::commandProblem(o.armies[i], startFolder);
+    if (!problem.empty()) {
+      *status = 2;
+      return std::string("the command of --") + (i == 0 ? "piramides" : "esferas") +
+             " cannot be run: " + problem;
+    }
+  }
+  game::setArmySettings(settings);
+  return "";
 }
 
 }  // namespace
@@ -126,6 +180,15 @@ int main(int argc, char** argv) {
   std::string why;
   if (!record::followLinks(options.output, &target, &why)) return fail(why);
   if (!record::outputCanBeReplaced(options.output, target, &why)) return fail(why, 2);
+  // The programs that play sides run in the folder the user started in.
+  std::string here = ".";
+  if (!app::makeAbsolute(options.replay) || !app::makeAbsolute(here)) {
+    return fail(std::string("cannot tell the working folder: ") + std::strerror(errno));
+  }
+  int status = 1;
+  why = setUpArmies(options, here, &status);
+  if (!why.empty()) return fail(why, status);
+  std::atexit(game::abandonArmyPrograms);
   const std::string data = dataFolder(options);
   if (chdir(data.c_str()) != 0) {
     return fail("cannot use the data folder " + app::quotedArgument(data.c_str()) + ": " +
@@ -142,6 +205,7 @@ int main(int argc, char** argv) {
   setUpMatch(options);
   const std::string name = game::formatMatchName(game::currentMatchSetUp().name);
   const long long last = game::lastTurnToSeek();
+  if (!game::armyCannotRun().empty()) return fail(game::armyCannotRun(), 2);
   if (options.fromTurn > last) {
     return fail("--from-turn " + std::to_string(options.fromTurn) + ": the match " + name +
                     " ends at turn " + std::to_string(last),

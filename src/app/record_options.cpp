@@ -10,7 +10,9 @@
 namespace app {
 
 const char* const kRecordUsage =
-    "usage: velmora-record --nodes N (--match NAME | --seed S) [--speed V]\n"
+    "usage: velmora-record (--nodes N (--match NAME | --seed S) | --replay TRACE [--match NAME])\n"
+    "                      [--piramides CMD] [--esferas CMD] [--turn-time MS] [--setup-time MS]\n"
+    "                      [--army-memory MIB] [--speed V]\n"
     "                      [--view top|oblique|free|orbit] [--size WxH] [--fps F]\n"
     "                      [--from-turn A] [--to-turn B] [--pause SECONDS] [--info] [--quiet]\n"
     "                      [--data-dir DIR]\n"
@@ -19,6 +21,10 @@ const char* const kRecordUsage =
     "  --nodes N        the board size: 120..510 in steps of 15\n"
     "  --match NAME     the match of that name, as velmora-sim and the game's info line name it\n"
     "  --seed S         or the first match velmora-sim --seed S plays (0..4294967295)\n"
+    "  --replay TRACE   or a match of a trace, as it was played, without running any program\n"
+    "  --piramides CMD, --esferas CMD\n"
+    "                   that side is played by the program CMD (run by sh -c), as velmora-sim\n"
+    "                   runs it; --turn-time MS, --setup-time MS, --army-memory MIB its limits\n"
     "  --speed V        the move speed: 1, 2, 4, 8 or 16 (default 1)\n"
     "  --view V         the camera: top, oblique or free, as keys 1 2 3 set it up, or orbit\n"
     "                   (key 4), circling the board once a minute (default top)\n"
@@ -123,6 +129,18 @@ const Option<RecordCommandLine> kRecordOptions[] = {
        c.record.seed = static_cast<std::uint32_t>(seed);
        return (c.record.seeded = true);
      }},
+    {{"--replay", nullptr, "the name of a trace to read (not beginning with -)"},
+     [](const char* v, RecordCommandLine& c) { return readFileName(v, &c.record.replay); }},
+    {{"--piramides", nullptr, kArmyAllowed},
+     [](const char* v, RecordCommandLine& c) { return readArmyCommand(v, &c.record.armies[0]); }},
+    {{"--esferas", nullptr, kArmyAllowed},
+     [](const char* v, RecordCommandLine& c) { return readArmyCommand(v, &c.record.armies[1]); }},
+    {{"--turn-time", nullptr, kMillisecondsAllowed},
+     [](const char* v, RecordCommandLine& c) { return readMilliseconds(v, &c.record.turnMs); }},
+    {{"--setup-time", nullptr, kMillisecondsAllowed},
+     [](const char* v, RecordCommandLine& c) { return readMilliseconds(v, &c.record.setUpMs); }},
+    {{"--army-memory", nullptr, kMemoryAllowed},
+     [](const char* v, RecordCommandLine& c) { return readMemory(v, &c.record.armyMemory); }},
     {{"--speed", nullptr, kSpeedAllowed},
      [](const char* v, RecordCommandLine& c) { return readSpeed(v, &c.record.speed); }},
     {{"--view", nullptr, "top, oblique, free or orbit"},
@@ -172,8 +190,19 @@ bool parseRecordOptions(int argc, const char* const* argv, RecordOptions& option
   if (!readCommandLine(kProgram, argc, argv, kRecordOptions, line, err)) return false;
   options = line.record;
   if (options.help) return true;
-  if (!line.nodesGiven) return refuse(err, "--nodes N is needed");
-  if (options.named == options.seeded) return refuse(err, "give one of --match NAME and --seed S");
+  if (!options.replay.empty()) {
+    if (line.nodesGiven || options.seeded || !options.armies[0].empty() ||
+        !options.armies[1].empty()) {
+      return refuse(err,
+                    "--replay films a match as its trace holds it: not with --nodes, --seed, "
+                    "--piramides or --esferas");
+    }
+  } else {
+    if (!line.nodesGiven) return refuse(err, "--nodes N is needed");
+    if (options.named == options.seeded) {
+      return refuse(err, "give one of --match NAME and --seed S");
+    }
+  }
   if (options.output.empty()) return refuse(err, "-o FILE is needed");
   if (options.toTurn >= 0 && options.toTurn < options.fromTurn) {
     return refuse(err, "--to-turn comes before --from-turn");

@@ -10,11 +10,13 @@
 namespace frontend {
 
 void rebuildBoardScene() {
+  if (frontEndFollows() == 0) return;
   render::buildBoardScene(*board::currentBoard());
   game::noteSceneListsBuilt();
 }
 
 void restoreEntryView() {
+  if (frontEndFollows() == 0) return;
   window_system::setCursor(window_system::Cursor::kNone);
   camera::reshape(game::kScreenWidth, game::kScreenHeight);
 }

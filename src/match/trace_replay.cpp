@@ -27,6 +27,7 @@
 #include "match/sim_local.h"
 #include "player/fault.h"
 #include "player/protocol.h"
+#include "state/frontend.h"
 #include "state/game_state.h"
 
 namespace game {
@@ -375,6 +376,7 @@ bool readReplay(const std::string& path, std::vector<ReplayedMatch>* matches,
   const pid_t child = fork();
   if (child == 0) {
     close(ends[0]);
+    frontend::setFrontEndFollows(0);
     SimOptions options;
     options.replay = path;
     std::FILE* nowhere = std::fopen("/dev/null", "w");

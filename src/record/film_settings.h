@@ -52,6 +52,11 @@ struct RecordOptions {
   std::string dataDir;  // where the pictures and font are, if not found from the program
   RecordFormat format = RecordFormat::kMp4;
   bool help = false;
+  std::string armies[2];  // the sides programs play (Piramides, Esferas), or empty
+  int turnMs = 1000;      // a program's time for a turn, and for the set-up
+  int setUpMs = 5000;
+  long long armyMemory = 2LL << 30;
+  std::string replay;  // a trace whose match (the first, or the one --match names) is filmed
 };
 
 }  // namespace record

@@ -6,6 +6,12 @@
 
 namespace frontend {
 
+// 1 while the front end follows the game logic (the default); 0 in a process
+// that only plays matches to check them (a replay's check, in a child of the
+// game or the recorder), which has nothing to draw on.
+int frontEndFollows();
+void setFrontEndFollows(int value);
+
 // Has the board scene compiled for the current board and squad sizes: once
 // per new match, after the armies are placed and the squad sizes drawn.
 void rebuildBoardScene();

@@ -2,8 +2,9 @@
 // changed are the very bytes of the frames drawn whole (VELMORA_REDRAW=full):
 // named matches at three board sizes, in every view, at three picture
 // shapes, with and without the info line and the timeline strip under it,
-// through seeks and wins. The raw frames are hashed as they leave for the
-// encoder, by a stand-in for ffmpeg.
+// through seeks and wins; and a match against a program, live and replayed
+// from its trace. The raw frames are hashed as they leave for the encoder,
+// by a stand-in for ffmpeg.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -52,7 +53,7 @@ const Film kFilms[] = {
       "top", "--info"}},
 };
 
-class KeptScene : public testing::TestWithParam<Film> {
+class Frames : public testing::Test {
  protected:
   void SetUp() override {
     char pattern[] = "/tmp/velmora-redraw-test.XXXXXX";
@@ -69,8 +70,8 @@ class KeptScene : public testing::TestWithParam<Film> {
   void TearDown() override { fs::remove_all(dir_); }
 
   // The hash and length of the raw frames of a film made in this mode.
-  std::string framesOf(const Film& film, const std::string& mode) {
-    const std::string file = dir_ + "/" + mode;
+  std::string framesOf(const Film& film, const std::string& mode, const std::string& tag = "") {
+    const std::string file = dir_ + "/" + mode + tag;
     std::vector<std::string> argv = {"env",
                                      "-u",
                                      "DISPLAY",
@@ -93,6 +94,31 @@ class KeptScene : public testing::TestWithParam<Film> {
 
   std::string dir_;
 };
+
+class KeptScene : public Frames, public testing::WithParamInterface<Film> {};
+
+// A match against a program, filmed as it plays, and filmed again from the
+// simulator's trace of it, with no program run: the same frames, the scene
+// kept or drawn whole.
+TEST_F(Frames, AMatchAgainstAProgramReplayedIsTheMatchFilmedLive) {
+  const std::string army = "python3 " + std::string(VELMORA_TEST_ARMIES) + "/wanderer.py";
+  const std::vector<std::string> span = {"--from-turn", "18",     "--to-turn", "21",    "--speed",
+                                         "8",           "--view", "oblique",   "--info"};
+  Film live{"live", {"--nodes", "165", "--match", "0000beefE", "--esferas", army}};
+  live.args.insert(live.args.end(), span.begin(), span.end());
+  std::string trace;
+  ASSERT_EQ(xtest::runProgram({VELMORA_SIM_PATH, "--nodes", "165", "--match", "0000beefE",
+                               "--esferas", army, "--trace"},
+                              "", &trace, nullptr),
+            0);
+  ASSERT_NE(trace.find("\nmoves 19 ESFERAS"), std::string::npos) << "no program turn filmed";
+  std::ofstream(dir_ + "/match.trace") << trace;
+  Film replayed{"replayed", {"--replay", dir_ + "/match.trace"}};
+  replayed.args.insert(replayed.args.end(), span.begin(), span.end());
+  const std::string whole = framesOf(live, "full", "-live");
+  EXPECT_EQ(framesOf(live, "partial", "-live"), whole);
+  EXPECT_EQ(framesOf(replayed, "partial", "-replayed"), whole);
+}
 
 TEST_P(KeptScene, FramesAreTheWholeRedrawsBytes) {
   const Film& film = GetParam();
