@@ -41,6 +41,12 @@ void drawBacking(const Box& b, float z) {
   glColor3f(1, 1, 1);
 }
 
+// Where a line formatted into textBuffer starts.
+float lineX(const OverlayLine& line, const render::GlfFont* font) {
+  if (!line.centred || font == nullptr) return line.x;
+  return -render::measureTextLine(*font, textBuffer).width / 2;
+}
+
 // One band under all the winner's lines the state shows.
 void drawWinnerBand(const render::GlfFont& font) {
   bool any = false;
@@ -51,7 +57,8 @@ void drawWinnerBand(const render::GlfFont& font) {
     if (!line.banner || !line.shown()) continue;
     formatOverlayLine(line);
     const render::TextExtent e = render::measureTextLine(font, textBuffer);
-    const Box box{line.x, line.y, line.x + e.width, line.y - e.height};
+    const float x = lineX(line, &font);
+    const Box box{x, line.y, x + e.width, line.y - e.height};
     band = any ? Box{std::min(band.left, box.left), std::max(band.top, box.top),
                      std::max(band.right, box.right), std::min(band.bottom, box.bottom)}
                : box;
@@ -88,7 +95,7 @@ void drawOverlay() {
     const OverlayLine& line = kOverlayLines[i];
     if (!line.shown()) continue;
     formatOverlayLine(line);
-    render::drawText(line.x, line.y, line.z);
+    render::drawText(lineX(line, font), line.y, line.z);
   }
   if (font != nullptr) drawInfoLine(*font);
   drawTimelineStrip();

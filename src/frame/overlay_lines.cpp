@@ -27,7 +27,7 @@ bool piramidesToMove() {
 bool esferasToMove() {
   return awaitingEnter() == 1 && gamePhase() == Playing && turnSide() != kTurnPiramides;
 }
-bool promptShown() { return awaitingEnter() == 1 && gamePhase() != NodeEntry; }
+bool promptShown();
 bool forfeitShown() {
   return gamePhase() != Playing && gamePhase() != NodeEntry && forfeitSide() != 0;
 }
@@ -40,6 +40,9 @@ int sideWaitedFor() {
   return side != 0 ? side : (seekWaiting() != 0 ? sideAsked() : 0);
 }
 bool thinkingShown() { return sideWaitedFor() != 0; }
+
+// While a seek waits for a program, the line says so in the prompt's place.
+bool promptShown() { return awaitingEnter() == 1 && gamePhase() != NodeEntry && !thinkingShown(); }
 
 constexpr const char* kSideWords[] = {"", "PIRAMIDES", "ESFERAS"};
 
@@ -80,8 +83,8 @@ const OverlayLine kOverlayLines[] = {
     {esferasToMove, "Turno de las ESFERAS", OverlayLine::kNoValue, -12.3f, 28.6f, -70},
     {promptShown, "Pulse INTRO para Continuar                      Vel.: %.1f",
      OverlayLine::kMoveSpeed, -14.8f, -25.6f, -70},
-    {forfeitShown, "ABANDONO DE LAS %s: %s", OverlayLine::kForfeit, -27.5f, -6, -70, true},
-    {thinkingShown, "Las %s piensan su turno...", OverlayLine::kSideThinking, -14.8f, -22.1f, -70},
+    {forfeitShown, "ABANDONO DE LAS %s: %s", OverlayLine::kForfeit, 0, -6, -70, true, true},
+    {thinkingShown, "Las %s piensan su turno...", OverlayLine::kSideThinking, -14.8f, -25.6f, -70},
     {onEntryScreen, "Introduce el numero de NODOS", OverlayLine::kNoValue, -32.8f, 26.6f, -70},
     {onEntryScreen, "( Numero >=120 y <=510 div. 3 y 5 )", OverlayLine::kNoValue, -32.8f, 23.6f,
      -70},

@@ -15,8 +15,9 @@ struct OverlayLine {
   bool (*shown)();     // whether the current state shows the line
   const char* format;  // printf format; takes the line's value, if any
   enum Value { kNoValue, kMoveSpeed, kNodeCount, kSideThinking, kForfeit } value;
-  float x, y, z;        // top-left corner of the first character, eye space
-  bool banner = false;  // stands on the dark band of the winner's lines
+  float x, y, z;         // top-left corner of the first character, eye space
+  bool banner = false;   // stands on the dark band of the winner's lines
+  bool centred = false;  // x is worked out from the text's width, about 0
 };
 
 // The lines in the order they are drawn.

@@ -109,7 +109,11 @@ void GameFixture::changeAndSee(const std::string& key, const std::string& name) 
   ASSERT_TRUE(waitFor(name, 5000, differsFrom(before))) << key << " changed nothing";
 }
 
-bool GameFixture::awaitingEnter(const RgbImage& s) { return textPixels(s, promptBand()) > 100; }
+// The speed at the prompt's end: the line that says a program thinks takes
+// the prompt's place, but has no speed.
+bool GameFixture::awaitingEnter(const RgbImage& s) {
+  return textPixels(s, promptBand()) > 100 && textPixels(s, speedBand()) > 40;
+}
 
 void GameFixture::waitForPrompt(const std::string& name) {
   ASSERT_TRUE(waitFor(name, kTurnMs, [this](const RgbImage& s) { return awaitingEnter(s); }))

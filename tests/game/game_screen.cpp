@@ -36,6 +36,9 @@ xtest::PixelRect turnBand() { return overlayBand(-13, 28.6f, 13); }
 xtest::PixelRect promptBand() { return overlayBand(-14.8f, -25.6f, 38.6f); }
 xtest::PixelRect finalBand() { return overlayBand(-4, 6, 4); }
 xtest::PixelRect winnerBand() { return overlayBand(-25.2f, 0, 25.2f); }
+xtest::PixelRect forfeitBand() { return overlayBand(-25, -6, 25); }
+xtest::PixelRect speedBand() { return overlayBand(24, -25.6f, 38.6f); }
+xtest::PixelRect thinkingBand() { return overlayBand(-14.8f, -25.6f, 20); }
 xtest::PixelRect infoBand() { return {0, 0, screenX(-14), screenY(27)}; }
 
 // The timeline strip's graph spans x -37.6..37.6 and y -28.2..-28.86.

@@ -21,6 +21,13 @@ xtest::PixelRect turnBand();
 xtest::PixelRect promptBand();
 xtest::PixelRect finalBand();
 xtest::PixelRect winnerBand();
+// The speed at the right end of the prompt, which only the prompt shows
+// there.
+xtest::PixelRect speedBand();
+// The line saying why the loser forfeited, on the winner's band; and the
+// line saying which side's program is thinking, in the prompt's place.
+xtest::PixelRect forfeitBand();
+xtest::PixelRect thinkingBand();
 // The info line, small in the top-left corner.
 xtest::PixelRect infoBand();
 // The timeline strip along the bottom, and the pixel of its middle line a

@@ -2,12 +2,16 @@
 // CSV, played on the private Xorg at speed 16 with a real Enter after every
 // turn, its --trace file must be, byte for byte, what velmora-sim --match
 // prints for it, wherever a shell points the trace; and the seek keys land
-// on the turns velmora-sim plays. (The roles' colours at each piece's node
-// are velmora-record's test, which needs no X server.)
+// on the turns velmora-sim plays; and so does a match against a program of
+// the user's, played live. (The roles' colours at each piece's node are
+// velmora-record's test, which needs no X server.)
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -379,6 +383,114 @@ TEST_F(NamedMatch, TheTraceGoesWhereTheShellPointsIt) {
             "velmora: cannot write the trace: Broken pipe; the game goes on without it\n");
   EXPECT_EQ(xtest::readFile(kept), expected.substr(0, 300));
   for (const std::string& path : {log, kept, fifo}) unlink(path.c_str());
+}
+
+// A side played by a program that thinks eight seconds a turn: the frames
+// keep coming while it thinks (the frame probe counts them each second),
+// the screen says whose program thinks, the seek keys go back and forth over
+// the turns it has played without asking it again, and the trace is the one
+// velmora-sim writes for the match with the same program. Esc while it
+// thinks ends the game at once, and the program with it.
+TEST_F(NamedMatch, AgainstAProgramItPlaysLiveAsTheSimulatorSays) {
+  const std::string wanderer = "python3 " + std::string(VELMORA_TEST_ARMIES) + "/wanderer.py";
+  const std::string name = "00000a11E";  // the Esferas, the program, open it
+  const std::string dir = ::testing::TempDir();
+  const auto thinking = [](const RgbImage& s) {
+    return gametest::textPixels(s, gametest::thinkingBand()) > 100 &&
+           gametest::textPixels(s, gametest::speedBand()) < 10;
+  };
+  startProgram({"env", "LD_PRELOAD=" + std::string(VELMORA_GAME_DIR) + "/libvelmora_frame_probe.so",
+                "VELMORA_TEST_DELAY=8", "VELMORA_TEST_DIR=" + dir, VELMORA_GAME_PATH, "--nodes",
+                "120", "--match", name, "--speed", "16", "--turn-time", "20000", "--esferas",
+                wanderer, "--trace", tracePath()},
+               VELMORA_GAME_DIR);
+  waitForEntryScreen();
+  keys("Return");
+  ASSERT_TRUE(waitFor("thinking", gametest::kTurnMs, thinking))
+      << "no word of the program's thinking";
+  waitForPrompt("turn-1");
+  keys("Return");
+  waitForPrompt("turn-2");
+  // Back to the set-up and forth again: the turns played, the program not
+  // asked again (its third turn is being thought over meanwhile).
+  keys("Prior Prior Next Next");
+  waitForPrompt("back-and-forth");
+  keys("Return");
+  ASSERT_TRUE(waitFor("thinking-again", 5000, thinking));
+  const auto pressed = std::chrono::steady_clock::now();
+  keys("Escape");
+  int status = -1;
+  ASSERT_TRUE(xtest::waitWithin(game_, 5000, &status));
+  const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now() - pressed)
+                           .count();
+  game_ = -1;
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_LT(ms, 2000) << "Esc took " << ms << " ms";
+  const int group = std::atoi(xtest::readFile(dir + "/wanderer.group").c_str());
+  ASSERT_GT(group, 0);
+  EXPECT_NE(kill(-group, 0), 0) << "the program outlived the game";
+
+  // Frames every second, the program thinking or not.
+  double slowest = 1e9;
+  int seconds = 0;
+  for (const std::string& line : linesOf(xtest::readFile(errPath()))) {
+    if (line.rfind("probe: ", 0) != 0 || line.find("frames/s") == std::string::npos) continue;
+    slowest = std::min(slowest, std::atof(line.c_str() + 7));
+    ++seconds;
+  }
+  EXPECT_GT(seconds, 8);
+  EXPECT_GT(slowest, 5) << "a second with almost no frame: the game waited for the program";
+
+  std::string expected;
+  int turns = 0;
+  for (const std::string& line :
+       linesOf(sim("--nodes 120 --match " + name + " --trace --esferas '" + wanderer + "'"))) {
+    if (line.rfind("moves 3 ", 0) == 0 || (line.rfind("turn ", 0) == 0 && ++turns > 2)) break;
+    expected += line + "\n";
+  }
+  expected += "result 1 winner=none turns=2\n";
+  EXPECT_EQ(xtest::readFile(tracePath()), expected);
+}
+
+// A program that hangs, and one that crashes: each forfeits, the band says
+// why under the winner, the trace ends in the forfeit, and nothing of the
+// program is left.
+TEST_F(NamedMatch, AProgramThatFailsForfeitsOnTheBandAndInTheTrace) {
+  const std::string dir = ::testing::TempDir();
+  for (const std::string kind : {"hang", "crash"}) {
+    SCOPED_TRACE(kind);
+    startProgram({"env", "VELMORA_TEST_DIR=" + dir, "VELMORA_TEST_DELAY=2", VELMORA_GAME_PATH,
+                  "--nodes", "120", "--match", "00000a11E", "--turn-time", "4000", "--esferas",
+                  std::string(VELMORA_TEST_ARMIES) + "/faulty.sh " + kind, "--trace", tracePath()},
+                 VELMORA_GAME_DIR);
+    waitForEntryScreen();
+    keys("Return");
+    // The board as set up, the program's first turn under way (two seconds
+    // before it fails); then the band over it, with three lines.
+    ASSERT_TRUE(waitFor("set-up-" + kind, 2000, [](const RgbImage& s) {
+      return gametest::textPixels(s, gametest::winnerBand()) > 100;  // the board's rings
+    }));
+    const RgbImage before = last_;
+    ASSERT_TRUE(waitFor("forfeit-" + kind, gametest::kTurnMs, [&before](const RgbImage& s) {
+      return gametest::newTextPixels(before, s, gametest::forfeitBand()) > 300 &&
+             gametest::newTextPixels(before, s, gametest::winnerBand()) > 300;
+    })) << "no forfeit on the band";
+    const int group = std::atoi(xtest::readFile(dir + "/" + kind + ".group").c_str());
+    ASSERT_GT(group, 0);
+    for (int i = 0; i < 50 && kill(-group, 0) == 0; ++i) xtest::pauseMs(100);
+    EXPECT_NE(kill(-group, 0), 0) << "the program is still there";
+    quitWithEscape();
+    const std::string reason = kind == "hang" ? "timeout" : "signal";
+    const std::string trace = xtest::readFile(tracePath());
+    EXPECT_NE(trace.find("\nforfeit 1 ESFERAS " + reason + "\nturn 1 ESFERAS phase=2\n"),
+              std::string::npos)
+        << trace;
+    EXPECT_NE(
+        trace.find("\nresult 1 winner=PIRAMIDES turns=1 forfeit=ESFERAS reason=" + reason + "\n"),
+        std::string::npos)
+        << trace;
+  }
 }
 
 }  // namespace

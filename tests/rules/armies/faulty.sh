@@ -1,13 +1,15 @@
 #!/bin/sh
-# A program that answers the set-up, then fails its first turn as $1 says.
-# Its process group goes to $VELMORA_TEST_DIR/$1.group, for the test to
-# check that nothing of it is left.
+# A program that answers the set-up, then fails its first turn as $1 says,
+# after VELMORA_TEST_DELAY seconds. Its process group goes to
+# $VELMORA_TEST_DIR/$1.group, for the test to check that nothing of it is
+# left.
 kind=$1
 echo $$ >"$VELMORA_TEST_DIR/$kind.group"
 next_go() { while read -r line; do [ "$line" = go ] && return 0; done; exit 0; }
 next_go
 echo ready
 next_go
+sleep "${VELMORA_TEST_DELAY:-0}"
 case $kind in
   crash) kill -SEGV $$ ;;
   hang) ;;

@@ -2,8 +2,14 @@
 # generator seeded by the turn, so that a match with it is always the same.
 # With a file as its argument, it writes there all it is told, what it
 # answers, and what it finds on starting: its side, its descriptors and its
-# memory limit.
-import os, random, sys
+# memory limit. VELMORA_TEST_DELAY makes it think that many seconds a turn;
+# with VELMORA_TEST_DIR it writes its process group to wanderer.group there.
+import os, random, sys, time
+
+delay = float(os.environ.get("VELMORA_TEST_DELAY", "0"))
+if "VELMORA_TEST_DIR" in os.environ:
+    with open(os.environ["VELMORA_TEST_DIR"] + "/wanderer.group", "w") as f:
+        f.write(str(os.getpgrp()))
 
 fds = sorted(int(fd) for fd in os.listdir("/proc/self/fd"))  # the last is the listing's own
 record = open(sys.argv[1], "w") if len(sys.argv) > 1 else None
@@ -32,6 +38,8 @@ for line in sys.stdin:
             for p in pieces:
                 if p[1] == side and p[5] == "alive" and passages[int(p[4])] and rng.random() < 0.5:
                     answer.append("move %s %s" % (p[2], rng.choice(passages[int(p[4])])))
+        if ready and delay > 0:
+            time.sleep(delay)
         answer.append("done" if ready else "ready")
         ready, pieces = True, []
         if record:
