@@ -582,6 +582,19 @@ TEST(GameOptions, HelpVersionAndBadOptionsNeedNoDisplayAndTouchNoFile) {
       xtest::runProgram({"sh", "-c", "exec \"$0\" --trace /dev/stdout >&-", kGame}, "", &out, &err),
       1);
   EXPECT_EQ(err, "velmora: cannot write the trace to \"/dev/stdout\": Bad file descriptor\n");
+
+  // A trace to show again that is not its match's is refused before the
+  // display is asked for, at its first line that differs.
+  std::string trace;
+  ASSERT_EQ(xtest::runProgram({std::string(VELMORA_BUILD_DIR) + "/velmora-sim", "--nodes", "120",
+                               "--match", "7eddc1d1E", "--trace", "--max-turns", "3"},
+                              "", &trace, nullptr),
+            0);
+  trace.replace(trace.find("\nturn 2 PIRAMIDES"), 18, "\nturn 2 ESFERAS   ");
+  { std::ofstream(kept) << trace; }
+  EXPECT_EQ(xtest::runProgram({kGame, "--replay", kept}, "", &out, &err), 1);
+  EXPECT_EQ(err.rfind("velmora: " + kept + ":5: \"turn 2 ESFERAS", 0), 0u) << err;
+  unlink(kept.c_str());
 }
 
 }  // namespace

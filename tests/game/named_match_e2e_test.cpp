@@ -451,6 +451,18 @@ TEST_F(NamedMatch, AgainstAProgramItPlaysLiveAsTheSimulatorSays) {
   }
   expected += "result 1 winner=none turns=2\n";
   EXPECT_EQ(xtest::readFile(tracePath()), expected);
+
+  // That trace shown again, no program run: the game's own trace of it is
+  // the same, its last turn as far as it goes.
+  const std::string again = tracePath() + ".again";
+  startProgram({VELMORA_GAME_PATH, "--replay", tracePath(), "--speed", "16", "--trace", again},
+               VELMORA_GAME_DIR);
+  waitForPrompt("replayed");
+  keys("End");
+  waitForPrompt("replayed-end");
+  quitWithEscape();
+  EXPECT_EQ(xtest::readFile(again), expected);
+  unlink(again.c_str());
 }
 
 // A program that hangs, and one that crashes: each forfeits, the band says
