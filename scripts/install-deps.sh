@@ -41,9 +41,10 @@ record="
 demo="
   xserver-xorg-core xserver-xorg-video-dummy xdotool x11-xserver-utils imagemagick ffmpeg
 "
-# The test suite and the other targets.
+# The test suite and the other targets (python3 runs the armies of the tests
+# and the starter army in Python).
 all="
-  time libgtest-dev apitrace
+  time libgtest-dev apitrace python3
   dpkg-dev desktop-file-utils man-db lintian appstream mandoc
   clang libclang-rt-14-dev clang-format
   xvfb weston xwayland gnuplot-nox
