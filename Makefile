@@ -106,6 +106,7 @@ package: build
 bench: build
 	@scripts/bench.sh $(BUILD) $(BUILD)/bench 120:1000 510:100
 	@$(BUILD)/velmora-seek-bench 120 510
+	@$(BUILD)/velmora-army-turn-bench 120 510
 
 # Frames per second and CPU use of the real game on a private X server.
 bench-game: build-game deps-demo
