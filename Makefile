@@ -102,7 +102,7 @@ package: build
 
 # Matches per second and peak memory of the headless simulator, one line per
 # board size (the raw output lands in $(BUILD)/bench); then how long the
-# game's seeks take.
+# game's seeks take, and what a turn of a program's side costs the engine.
 bench: build
 	@scripts/bench.sh $(BUILD) $(BUILD)/bench 120:1000 510:100
 	@$(BUILD)/velmora-seek-bench 120 510
