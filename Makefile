@@ -28,7 +28,8 @@ configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja) \
 	-DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all deps deps-game deps-record deps-run deps-demo build build-game test run films demo \
-	install package bench bench-game bench-frame stats army-stats fuzz monkey soak format clean
+	install package bench bench-game bench-army-game bench-frame stats army-stats fuzz monkey \
+	soak format clean
 
 # The steps run one at a time (the builds and the tests use both cores
 # themselves), so that two installs never contend for dpkg's lock.
@@ -112,6 +113,12 @@ bench: build
 bench-game: build-game deps-demo
 	cmake --build $(BUILD) -j $(JOBS) --target velmora_frame_probe
 	scripts/bench-game.sh $(BUILD)
+
+# The game's frames per second while programs think, against its entry
+# screen's, and how soon Esc ends it and them.
+bench-army-game: build-game deps-demo
+	cmake --build $(BUILD) -j $(JOBS) --target velmora_frame_probe
+	scripts/bench-army-game.sh $(BUILD)
 
 # The CPU a frame costs velmora-record, the scene kept and redrawn where it
 # changed against every frame drawn whole, in each view and at two sizes.
