@@ -77,9 +77,10 @@ test: build
 
 # The game in the build folder, where its pictures and font are made: full
 # screen, or a window where the display has no mode for it; with no display,
-# the demo instead.
+# the demo instead. ARGS are the game's options, as a shell reads them:
+# make run ARGS='--esferas "python3 my_army.py"'.
 run: deps-run build-game
-	@scripts/run-game.sh $(BUILD)
+	@scripts/run-game.sh $(BUILD) $(ARGS)
 
 # The README's named match filmed with no display (what make run does where
 # there is none): build/demo/velmora-match.mp4 and .gif, filmed again only
