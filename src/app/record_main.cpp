@@ -104,12 +104,8 @@ void setUpMatch(const record::RecordOptions& o) {
   game::setNodeCount(o.nodes);
   game::setMoveSpeed(o.speed);
   game::setInfoLineShown(o.info ? 1 : 0);
-  if (!o.replay.empty()) {
-  } else if (o.named) {
-    game::queueNamedMatch(o.match);
-  } else {
-    game::seedRandom(o.seed);
-  }
+  if (o.replay.empty() && o.named) game::queueNamedMatch(o.match);
+  if (o.replay.empty() && !o.named) game::seedRandom(o.seed);
   game::pressEnter();
 }
 
@@ -125,21 +121,10 @@ std::string setUpArmies(record::RecordOptions& o, const std::string& startFolder
     std::vector<game::ReplayedMatch> matches;
     std::string problem;
     *status = 1;
-    if (!game::readReplay(o.replay, &matches, &problem)) return problem;
-    const game::ReplayedMatch* chosen = &matches.front();
-    if (o.named) {
-      chosen = nullptr;
-      for (const game::ReplayedMatch& m : matches) {
-        if (m.name.randomState == o.match.randomState && m.name.opening == o.match.opening) {
-          chosen = &m;
-          break;
-        }
-      }
-      if (chosen == nullptr) {
-        return "the trace " + app::quotedArgument(o.replay.c_str()) + " holds no match " +
-               game::formatMatchName(o.match);
-      }
+    if (!game::readReplay(o.replay, o.named ? &o.match : nullptr, &matches, &problem)) {
+      return problem;
     }
+    const game::ReplayedMatch* chosen = &matches.front();
     o.nodes = chosen->nodes;
     settings.replay = true;
     game::setArmySettings(settings);

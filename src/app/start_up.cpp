@@ -180,27 +180,10 @@ void setUpArmies(const GameOptions& options, const std::string& startFolder) {
   if (!options.replay.empty()) {
     std::vector<game::ReplayedMatch> matches;
     std::string problem;
-    if (!game::readReplay(options.replay, &matches, &problem)) {
+    if (!game::readReplay(options.replay, options.named ? &options.match : nullptr, &matches,
+                          &problem)) {
       std::fprintf(stderr, "velmora: %s\n", problem.c_str());
       std::exit(1);
-    }
-    if (options.named) {
-      // The one of that name, alone.
-      std::vector<game::ReplayedMatch> chosen;
-      for (const game::ReplayedMatch& m : matches) {
-        if (m.name.randomState == options.match.randomState &&
-            m.name.opening == options.match.opening) {
-          chosen.push_back(m);
-          break;
-        }
-      }
-      if (chosen.empty()) {
-        std::fprintf(stderr, "velmora: the trace %s holds no match %s\n",
-                     quotedArgument(options.replay.c_str()).c_str(),
-                     game::formatMatchName(options.match).c_str());
-        std::exit(1);
-      }
-      matches = chosen;
     }
     settings.replay = true;
     game::setArmySettings(settings);

@@ -358,8 +358,8 @@ std::size_t gNextReplayed = 0;
 
 }  // namespace
 
-bool readReplay(const std::string& path, std::vector<ReplayedMatch>* matches,
-                std::string* problem) {
+bool readReplay(const std::string& path, const MatchName* only,
+                std::vector<ReplayedMatch>* matches, std::string* problem) {
   ReadTrace t;
   if (!readTrace(t, path)) {
     *problem = t.problem;
@@ -403,6 +403,10 @@ bool readReplay(const std::string& path, std::vector<ReplayedMatch>* matches,
   }
   matches->clear();
   for (const TracedMatch& m : t.matches) {
+    if (only != nullptr &&
+        (m.name.randomState != only->randomState || m.name.opening != only->opening)) {
+      continue;
+    }
     ReplayedMatch r;
     r.number = m.number;
     r.nodes = m.nodes;
@@ -411,6 +415,11 @@ bool readReplay(const std::string& path, std::vector<ReplayedMatch>* matches,
     r.programs[1] = m.programs[1];
     r.answers = m.answers;
     matches->push_back(std::move(r));
+    if (only != nullptr) break;
+  }
+  if (matches->empty()) {
+    *problem = path + " holds no match " + formatMatchName(*only);
+    return false;
   }
   return true;
 }

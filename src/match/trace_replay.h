@@ -23,9 +23,11 @@ struct ReplayedMatch {
 
 // Reads the trace at `path` and plays its matches again, in a process of
 // its own so that nothing of this one changes, to hold the trace against
-// them. True with its matches; false with the reason (the first line that
-// differs, or why it cannot be read).
-bool readReplay(const std::string& path, std::vector<ReplayedMatch>* matches, std::string* problem);
+// them. True with its matches, or with `only` the one of that name alone;
+// false with the reason (the first line that differs, why it cannot be
+// read, or that it holds no match of that name).
+bool readReplay(const std::string& path, const MatchName* only,
+                std::vector<ReplayedMatch>* matches, std::string* problem);
 
 // The matches the next set-ups are: startMatch takes the next of them each
 // time (after the last, the first again), with its node count, name, and
