@@ -56,7 +56,8 @@ struct Game {
 enum class Message { kSetUp, kTurn, kEnd };
 
 // Reads one message, up to its `go`, into `game`; kEnd at `end` or at the
-// end of the input.
+// end of the input. The outcomes of our previous turn are passed over: the
+// whole state comes every turn, and the hunter needs no more.
 Message readMessage(Game& game);
 
 void answerReady();
