@@ -165,7 +165,7 @@ soak: build-game deps-demo
 
 # Formats the C++ sources as .clang-format says. The test that checks it
 # covers the folders named in tests/CMakeLists.txt.
-FORMAT_DIRS = src tools tests
+FORMAT_DIRS = src tools tests examples
 format: deps
 	scripts/format.sh fix $(FORMAT_DIRS)
 

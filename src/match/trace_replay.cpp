@@ -358,8 +358,8 @@ std::size_t gNextReplayed = 0;
 
 }  // namespace
 
-bool readReplay(const std::string& path, const MatchName* only,
-                std::vector<ReplayedMatch>* matches, std::string* problem) {
+bool readReplay(const std::string& path, const MatchName* only, std::vector<ReplayedMatch>* matches,
+                std::string* problem) {
   ReadTrace t;
   if (!readTrace(t, path)) {
     *problem = t.problem;

@@ -26,8 +26,8 @@ struct ReplayedMatch {
 // them. True with its matches, or with `only` the one of that name alone;
 // false with the reason (the first line that differs, why it cannot be
 // read, or that it holds no match of that name).
-bool readReplay(const std::string& path, const MatchName* only,
-                std::vector<ReplayedMatch>* matches, std::string* problem);
+bool readReplay(const std::string& path, const MatchName* only, std::vector<ReplayedMatch>* matches,
+                std::string* problem);
 
 // The matches the next set-ups are: startMatch takes the next of them each
 // time (after the last, the first again), with its node count, name, and
