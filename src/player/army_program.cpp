@@ -221,7 +221,10 @@ bool flushInput(ArmyProgram& p) {
   sigemptyset(&pipeSignal);
   sigaddset(&pipeSignal, SIGPIPE);
   sigset_t before;
-  sigprocmask(SIG_BLOCK, &pipeSignal, &before);
+  // Where the process ignores SIGPIPE (the simulator, the game), there is
+  // nothing to hold back.
+  const bool ignored = p.pipeSignalIgnored;
+  if (!ignored) sigprocmask(SIG_BLOCK, &pipeSignal, &before);
   bool open = true;
   while (!p.unsent.empty()) {
     const ssize_t n = write(p.input, p.unsent.data(), p.unsent.size());
@@ -233,11 +236,13 @@ bool flushInput(ArmyProgram& p) {
     open = !(n < 0 && errno == EPIPE);
     break;
   }
-  if (!open) {
-    const timespec now{};
-    sigtimedwait(&pipeSignal, nullptr, &now);
+  if (!ignored) {
+    if (!open) {
+      const timespec zero{};
+      sigtimedwait(&pipeSignal, nullptr, &zero);
+    }
+    sigprocmask(SIG_SETMASK, &before, nullptr);
   }
-  sigprocmask(SIG_SETMASK, &before, nullptr);
   return open;
 }
 
@@ -283,8 +288,16 @@ std::string simpleProgram(const std::string& command) {
   return first;
 }
 
-std::string shellCommand(const std::string& command) {
-  return simpleProgram(command).empty() ? command : "exec " + command;
+// The words of a simple command.
+std::vector<std::string> wordsOf(const std::string& command) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while ((at = command.find_first_not_of(' ', at)) != std::string::npos) {
+    const std::size_t end = command.find(' ', at);
+    words.push_back(command.substr(at, end - at));
+    at = end;
+  }
+  return words;
 }
 
 // Whether `path` is a program this user may run.
@@ -293,18 +306,14 @@ bool runnable(const std::string& path) {
   return stat(path.c_str(), &what) == 0 && S_ISREG(what.st_mode) && access(path.c_str(), X_OK) == 0;
 }
 
-}  // namespace
-
-std::string commandProblem(const std::string& command, const std::string& folder) {
-  const std::string program = simpleProgram(command);
-  if (program.empty()) return "";
+// The file a program name runs from `folder`, as the shell finds it: a name
+// with a slash as it stands, any other on PATH (an empty entry is the
+// folder); empty when there is none to run.
+std::string programPath(const std::string& program, const std::string& folder) {
   if (program.find('/') != std::string::npos) {
     const std::string path = program[0] == '/' ? program : folder + "/" + program;
-    struct stat what {};
-    if (stat(path.c_str(), &what) != 0) return program + ": not found";
-    return runnable(path) ? "" : program + ": not executable";
+    return runnable(path) ? path : "";
   }
-  // As the shell looks a command up on PATH; an empty entry is the folder.
   const char* path = std::getenv("PATH");
   const std::string folders = path != nullptr ? path : "/usr/local/bin:/usr/bin:/bin";
   std::size_t start = 0;
@@ -313,8 +322,33 @@ std::string commandProblem(const std::string& command, const std::string& folder
     std::string entry = folders.substr(start, end - start);
     if (entry.empty()) entry = ".";
     if (entry[0] != '/') entry = folder + "/" + entry;
-    if (runnable(entry + "/" + program)) return "";
+    if (runnable(entry + "/" + program)) return entry + "/" + program;
     start = end + 1;
+  }
+  return "";
+}
+
+// What the child runs: a simple command's program itself, found as the
+// shell would find it, with its words; anything else, or a program not
+// found (whose shell then says so, with 127), through sh -c.
+std::vector<std::string> invocation(const std::string& command, const std::string& folder) {
+  const std::string program = simpleProgram(command);
+  const std::string path = program.empty() ? "" : programPath(program, folder);
+  if (path.empty()) return {"/bin/sh", "sh", "-c", command};
+  std::vector<std::string> words = wordsOf(command);
+  words.insert(words.begin(), path);
+  return words;
+}
+
+}  // namespace
+
+std::string commandProblem(const std::string& command, const std::string& folder) {
+  const std::string program = simpleProgram(command);
+  if (program.empty() || !programPath(program, folder).empty()) return "";
+  if (program.find('/') != std::string::npos) {
+    const std::string path = program[0] == '/' ? program : folder + "/" + program;
+    struct stat what {};
+    if (stat(path.c_str(), &what) == 0) return program + ": not executable";
   }
   return program + ": not found";
 }
@@ -352,8 +386,17 @@ bool launchArmyProgram(ArmyProgram& p, const LaunchSpec& spec, std::string* why)
   }
   environment.push_back(const_cast<char*>(sideVariable.c_str()));
   environment.push_back(nullptr);
-  const std::string command = shellCommand(spec.command);
-  const char* arguments[] = {"sh", "-c", command.c_str(), nullptr};
+  // The program run as sh -c would run it: a simple command directly, so
+  // that the program itself holds the pipes, and its closing them, its exit
+  // and its death by a signal are seen as they are.
+  const std::vector<std::string> run = invocation(spec.command, spec.folder);
+  std::vector<char*> arguments;
+  for (std::size_t i = 1; i < run.size(); ++i)
+    arguments.push_back(const_cast<char*>(run[i].c_str()));
+  arguments.push_back(nullptr);
+  // A file with no #! line the shell runs as a script of its own.
+  std::vector<char*> asScript = {const_cast<char*>("sh"), const_cast<char*>(run[0].c_str())};
+  asScript.insert(asScript.end(), arguments.begin() + 1, arguments.end());
   const rlimit memory{static_cast<rlim_t>(spec.memoryBytes), static_cast<rlim_t>(spec.memoryBytes)};
   const pid_t parent = getpid();
   // What the program leaves behind when it ends (a child it started) comes
@@ -381,8 +424,9 @@ bool launchArmyProgram(ArmyProgram& p, const LaunchSpec& spec, std::string* why)
     close_range(3, ~0U, 0);
     if (chdir(spec.folder.c_str()) != 0) _exit(126);
     if (spec.memoryBytes > 0) setrlimit(RLIMIT_AS, &memory);
-    execve("/bin/sh", const_cast<char**>(arguments), environment.data());
-    _exit(127);
+    execve(run[0].c_str(), arguments.data(), environment.data());
+    if (errno == ENOEXEC) execve("/bin/sh", asScript.data(), environment.data());
+    _exit(errno == EACCES ? 126 : 127);
   }
   close(toChild[0]);
   close(fromChild[1]);
@@ -395,6 +439,9 @@ bool launchArmyProgram(ArmyProgram& p, const LaunchSpec& spec, std::string* why)
   }
   setpgid(child, child);
   rememberGroup(child);
+  struct sigaction pipeAction {};
+  p.pipeSignalIgnored =
+      sigaction(SIGPIPE, nullptr, &pipeAction) == 0 && pipeAction.sa_handler == SIG_IGN;
   p.pid = child;
   p.input = toChild[1];
   p.output = fromChild[0];
@@ -421,6 +468,9 @@ void askArmyProgram(ArmyProgram& p, const std::string& message, bool setUp, int 
 
 Exchange pollArmyProgram(ArmyProgram& p, int waitMs) {
   const long long until = waitMs >= INT_MAX ? LLONG_MAX : nowMs() + waitMs;
+  // Its exit is looked for when the pidfd says there is one to see (or, with
+  // none, each time round).
+  bool exitToSee = true;
   for (;;) {
     // Lines written before the message was taken are out of turn; so the
     // output is read only after the input is handed over.
@@ -429,7 +479,7 @@ Exchange pollArmyProgram(ArmyProgram& p, int waitMs) {
     const Exchange now = standing(p);
     if (now != Exchange::kPending) return now;
     if (!open) return closedPipe(p, "output");
-    if (reaped(p)) return exitFault(p);
+    if (exitToSee && reaped(p)) return exitFault(p);
     const long long time = nowMs();
     if (p.asking && time >= p.deadline) {
       const std::string limit = std::to_string(p.limitMs) + " ms";
@@ -450,6 +500,7 @@ Exchange pollArmyProgram(ArmyProgram& p, int waitMs) {
     if (p.asking) wait = std::min(wait, p.deadline - time);
     if (p.exitWatch < 0) wait = std::min<long long>(wait, 10);  // no pidfd: look again soon
     const int n = poll(watched, p.exitWatch >= 0 ? 3 : 2, static_cast<int>(wait));
+    exitToSee = p.exitWatch < 0 || (n > 0 && watched[2].revents != 0);
     if (n > 0 && (watched[1].revents & POLLERR) != 0 && p.unsent.empty() && !reaped(p)) {
       // Its input closed with nothing left to write: seen now, not at the
       // next turn.

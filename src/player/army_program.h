@@ -27,7 +27,8 @@ struct ArmyProgram {
   pid_t pid = -1;  // the sh started, leader of the group
   int input = -1;  // the program's standard input, written without blocking
   int output = -1;
-  int exitWatch = -1;  // readable once it has exited (a pidfd)
+  int exitWatch = -1;              // readable once it has exited (a pidfd)
+  bool pipeSignalIgnored = false;  // by this process, when it was started
   bool exited = false;
   int status = 0;  // as waitpid gives it, once exited
   std::string unsent;
