@@ -17,14 +17,19 @@ bool xdotool(const std::string& displayName, std::vector<std::string> arguments)
 
 }  // namespace
 
-// Keys go in at a person's pace: a program that reads its input once a frame
-// may take a release followed at once by a press of the same key for the
-// keyboard's auto-repeat, and drop both (freeglut does, with repeat off).
+// Quick taps: each key held a tenth of a second and the next pressed the
+// moment it is let go. A program that reads its input once a frame then
+// finds a key's release together with its next press, the key down again,
+// as it finds a person's quick taps on a loaded machine; it must not take
+// them for the keyboard's auto-repeat.
 bool pressKeys(const std::string& displayName, const std::string& keys) {
-  std::vector<std::string> arguments = {"key", "--delay", "150"};
+  std::vector<std::string> arguments;
   std::istringstream words(keys);
-  for (std::string key; words >> key;) arguments.push_back(key);
-  return arguments.size() > 3 && xdotool(displayName, arguments);
+  for (std::string key; words >> key;) {
+    arguments.insert(arguments.end(), {"keydown", "--delay", "0", key, "sleep", "0.1", "keyup",
+                                       "--delay", "0", key});
+  }
+  return !arguments.empty() && xdotool(displayName, arguments);
 }
 
 bool keyDown(const std::string& displayName, const std::string& key) {
