@@ -215,8 +215,13 @@ TEST_F(Game, ViewsTheFreeCameraWithArrowsHeightAndMouseAndTheOrbit) {
       return xtest::differingFraction(before, s, 8) > 0 && awaitingEnter(s);
     }));
   }
+  // The prompt shows before Home as after it: the set-up is the picture
+  // that differs from the last turn's end.
+  const RgbImage played = last_;
   keys("Home");
-  waitForPrompt("top-view");
+  ASSERT_TRUE(waitFor("top-view", 5000, [&](const RgbImage& s) {
+    return xtest::differingFraction(played, s, 8) > 0 && awaitingEnter(s);
+  })) << "Home did not go back";
   const RgbImage top = last_;
 
   keys("2");
