@@ -106,7 +106,10 @@ void applyViewPreset(game::ViewMode view) {
 }
 
 void onKeyboard(unsigned char key, int, int) {
-  if (!pressIsNew(gHeldKeys, key)) return;
+  if (pressIsNew(gHeldKeys, key)) actOnKey(key);
+}
+
+void actOnKey(unsigned char key) {
   switch (key) {
     case kEnter:
       if (game::pressEnter()) applyViewPreset(game::TopView);

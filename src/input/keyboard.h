@@ -11,6 +11,9 @@ namespace input {
 
 void onKeyboard(unsigned char key, int x, int y);
 void onKeyboardUp(unsigned char key, int x, int y);
+// What a press of an ordinary key does, whoever presses it: the watch's
+// Enter comes here, past the record of the keys held, which is the user's.
+void actOnKey(unsigned char key);
 void onSpecialDown(int key, int x, int y);
 void onSpecialUp(int key, int x, int y);
 
