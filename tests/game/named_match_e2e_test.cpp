@@ -156,9 +156,9 @@ TEST_F(NamedMatch, WatchPlaysOnUnattended) {
 // Any turn at a key, with real keys: the end of turn 4 reached by PageDown,
 // tapped four times in quick succession, is, pixel for pixel, the one
 // reached by Enter; PageDown held for the keyboard's auto-repeat seeks one
-// turn; at every stop of PageDown,
-// PageUp, Home and End the trace is velmora-sim's up to the furthest turn
-// reached; and after End, Enter sets up the match velmora-sim plays next.
+// turn; at every stop of PageDown, PageUp, Home and End the trace is
+// velmora-sim's up to the furthest turn reached; and after End, Enter sets
+// up the match velmora-sim plays next.
 // The info line shows from the start with --info, and Tab hides it; Tab
 // shows it again with the timeline strip, where a click seeks.
 TEST_F(NamedMatch, SeeksLandOnTheTurnsTheSimulatorPlays) {
