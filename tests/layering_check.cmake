@@ -95,8 +95,8 @@ if(checked LESS 50)
   message(FATAL_ERROR "only ${checked} files of ${SRC_DIR} examined")
 endif()
 if(problems)
-  message(FATAL_ERROR "includes against the layers (state < board < armies < camera, platform < "
-                      "render < match < frame < input < record < app):\n${problems}")
+  message(FATAL_ERROR "includes against the layers (state < board < armies < camera, platform, "
+                      "player < render < match < frame < input < record < app):\n${problems}")
 endif()
 message(STATUS "${checked} files include only their own or lower layers "
                "(${exceptions_used} use of the allowed exception: ${allowed})")

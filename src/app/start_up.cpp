@@ -36,6 +36,7 @@
 #include "match/match_timeline.h"
 #include "match/trace_replay.h"
 #include "platform/game_mode_probe.h"
+#include "platform/key_repeat.h"
 #include "platform/message_box.h"
 #include "platform/one_copy.h"
 #include "player/army_program.h"
@@ -291,17 +292,23 @@ void startUp(int argc, char** argv, const GameOptions& options, const std::strin
   // The window's close button, or the window manager's request to close the
   // window (which the game mode's window gets too), quits as Esc does.
   glutCloseFunc(input::quit);
-  if (options.window) {
-    // The window ignores a held key's repeats where the game mode switches
-    // them off. Both are this process's own settings: freeglut drops the
-    // repeats itself and leaves the desktop's keyboard alone.
-    glutIgnoreKeyRepeat(1);
-  } else {
-    glutSetKeyRepeat(GLUT_KEY_REPEAT_OFF);
-    glutIgnoreKeyRepeat(0);
+  // A held key's repeats: where the server sends them as presses alone, the
+  // keyboard drops them (input/held_keys.h) and freeglut is asked nothing,
+  // since its own dropping loses a real press that follows a release read
+  // late (platform/key_repeat.h). Elsewhere freeglut drops them: the window
+  // ignores them where the game mode switches them off, both this process's
+  // own settings, which leave the desktop's keyboard alone.
+  if (!platform::sendRepeatsAsPressesAlone()) {
+    if (options.window) {
+      glutIgnoreKeyRepeat(1);
+    } else {
+      glutSetKeyRepeat(GLUT_KEY_REPEAT_OFF);
+      glutIgnoreKeyRepeat(0);
+    }
   }
   glutDisplayFunc(game::displayFrame);
   glutKeyboardFunc(input::onKeyboard);
+  glutKeyboardUpFunc(input::onKeyboardUp);
   glutSpecialFunc(input::onSpecialDown);
   glutSpecialUpFunc(input::onSpecialUp);
   glutMouseFunc(input::onMouse);

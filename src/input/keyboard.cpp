@@ -13,6 +13,7 @@
 #include "board/board.h"
 #include "camera/camera.h"
 #include "frame/view_preset.h"
+#include "input/held_keys.h"
 #include "input/mouse.h"
 #include "match/game_trace.h"
 #include "match/match_control.h"
@@ -26,6 +27,10 @@ namespace {
 constexpr unsigned char kTab = 9;
 constexpr unsigned char kEnter = 13;
 constexpr unsigned char kEscape = 27;
+
+// A held key acts once: its repeats are dropped here, as presses of a key
+// already held (see start-up).
+HeldKeys gHeldKeys;
 
 constexpr game::Arrow kArrows[] = {game::kArrowLeft, game::kArrowRight, game::kArrowUp,
                                    game::kArrowDown};
@@ -74,8 +79,8 @@ void quit() {
   // close callback.
   if (game::quitting == 1) return;
   game::quitting = 1;
-  // A window never switched the keyboard's repeat off (see start-up), and
-  // has no game mode to leave.
+  // Only the game mode may have switched freeglut's key repeat off (see
+  // start-up), and a window has no game mode to leave.
   if (game::playingInWindow() == 0) glutSetKeyRepeat(GLUT_KEY_REPEAT_DEFAULT);
   releasePointer(0, 0);
   if (game::playingInWindow() == 0) glutLeaveGameMode();
@@ -101,6 +106,10 @@ void applyViewPreset(game::ViewMode view) {
 }
 
 void onKeyboard(unsigned char key, int, int) {
+  if (pressIsNew(gHeldKeys, key)) actOnKey(key);
+}
+
+void actOnKey(unsigned char key) {
   switch (key) {
     case kEnter:
       if (game::pressEnter()) applyViewPreset(game::TopView);
@@ -142,7 +151,10 @@ void onKeyboard(unsigned char key, int, int) {
   }
 }
 
+void onKeyboardUp(unsigned char key, int, int) { recordRelease(gHeldKeys, key); }
+
 void onSpecialDown(int key, int, int) {
+  if (!pressIsNew(gHeldKeys, kSpecialKey + key)) return;
   game::Arrow arrow;
   game::Seek seek;
   if (actionOf(kArrowKeys, key, &arrow)) {
@@ -155,6 +167,7 @@ void onSpecialDown(int key, int, int) {
 }
 
 void onSpecialUp(int key, int, int) {
+  recordRelease(gHeldKeys, kSpecialKey + key);
   game::Arrow arrow;
   switch (key) {
     case GLUT_KEY_F1: {

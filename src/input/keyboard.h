@@ -1,5 +1,6 @@
 // The GLUT keyboard callbacks: ordinary keys act on press, the function keys
-// F1, F2 and F5 on release, the arrows hold while pressed. The camera
+// F1, F2 and F5 on release, the arrows hold while pressed; a held key's
+// repeats do nothing. The camera
 // set-ups chosen with 1, 2 and 3 (and with Enter on the entry screen) live
 // here too.
 #pragma once
@@ -9,6 +10,10 @@
 namespace input {
 
 void onKeyboard(unsigned char key, int x, int y);
+void onKeyboardUp(unsigned char key, int x, int y);
+// What a press of an ordinary key does, whoever presses it: the watch's
+// Enter comes here, past the record of the keys held, which is the user's.
+void actOnKey(unsigned char key);
 void onSpecialDown(int key, int x, int y);
 void onSpecialUp(int key, int x, int y);
 

@@ -1,7 +1,8 @@
-// The Enter of the watch goes through the keyboard callback, exactly as the
-// user's own would. A wait starts when the game starts awaiting Enter (or
-// shows its first entry screen) and any change of what it awaits starts it
-// anew, so a key the user presses meanwhile is never overtaken.
+// The Enter of the watch does what the user's own does (input/keyboard.h),
+// but stays off the record of the keys held: no release follows it. A wait
+// starts when the game starts awaiting Enter (or shows its first entry
+// screen) and any change of what it awaits starts it anew, so a key the
+// user presses meanwhile is never overtaken.
 #include "input/watch.h"
 
 #include "input/keyboard.h"
@@ -59,7 +60,7 @@ void watchTick(int nowMs) {
     return;
   }
   if (waiting == Waiting::kNothing || nowMs - gWatch.sinceMs < delayOf(waiting)) return;
-  onKeyboard(kEnter, 0, 0);
+  actOnKey(kEnter);
   gWatch.waiting = Waiting::kNothing;
 }
 

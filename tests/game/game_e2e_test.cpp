@@ -197,9 +197,13 @@ void readRedrawCheck(const std::string& err, long long* compared, long long* dif
 // Run with every frame the game keeps checked against a whole redraw, the
 // camera's every move and the keys that change the picture at once: turns
 // played with the camera still, the views, a glide, a mouse turn and a
-// zoom, the orbit, the seeks, F1 and F2.
+// zoom, the orbit, the seeks, F1 and F2. The turns are those of a named
+// match, 66 frames each at speed 1: a match of the clock's may take 220
+// frames for one, and the check draws each frame twice, which on a loaded
+// machine takes about 150 ms, so that such a turn may outlast kTurnMs.
 TEST_F(Game, ViewsTheFreeCameraWithArrowsHeightAndMouseAndTheOrbit) {
-  startProgram({"env", "VELMORA_REDRAW=check", VELMORA_GAME_PATH}, VELMORA_GAME_DIR);
+  startProgram({"env", "VELMORA_REDRAW=check", VELMORA_GAME_PATH, "--match", "fdd236e7E"},
+               VELMORA_GAME_DIR);
   waitForEntryScreen();
   keys("Return");
   waitForPrompt("top-view");
@@ -211,8 +215,13 @@ TEST_F(Game, ViewsTheFreeCameraWithArrowsHeightAndMouseAndTheOrbit) {
       return xtest::differingFraction(before, s, 8) > 0 && awaitingEnter(s);
     }));
   }
+  // The prompt shows before Home as after it: the set-up is the picture
+  // that differs from the last turn's end.
+  const RgbImage played = last_;
   keys("Home");
-  waitForPrompt("top-view");
+  ASSERT_TRUE(waitFor("top-view", 5000, [&](const RgbImage& s) {
+    return xtest::differingFraction(played, s, 8) > 0 && awaitingEnter(s);
+  })) << "Home did not go back";
   const RgbImage top = last_;
 
   keys("2");

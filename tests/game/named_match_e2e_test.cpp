@@ -157,10 +157,12 @@ TEST_F(NamedMatch, WatchPlaysOnUnattended) {
   quitWithEscape();
 }
 
-// Any turn at a key, with real keys: the end of turn 4 reached by PageDown
-// is, pixel for pixel, the one reached by Enter; at every stop of PageDown,
-// PageUp, Home and End the trace is velmora-sim's up to the furthest turn
-// reached; and after End, Enter sets up the match velmora-sim plays next.
+// Any turn at a key, with real keys: the end of turn 4 reached by PageDown,
+// tapped four times in quick succession, is, pixel for pixel, the one
+// reached by Enter; PageDown held for the keyboard's auto-repeat seeks one
+// turn; at every stop of PageDown, PageUp, Home and End the trace is
+// velmora-sim's up to the furthest turn reached; and after End, Enter sets
+// up the match velmora-sim plays next.
 // The info line shows from the start with --info, and Tab hides it; Tab
 // shows it again with the timeline strip, where a click seeks, zoomed in or
 // not.
@@ -216,7 +218,13 @@ TEST_F(NamedMatch, SeeksLandOnTheTurnsTheSimulatorPlays) {
   EXPECT_EQ(xtest::differingFraction(played, sought, 0), 0) << "turn 4 sought is not turn 4 played";
   EXPECT_EQ(xtest::readFile(tracePath()), upTo(4));
 
-  for (std::size_t turn = 5; turn <= 7; ++turn) {
+  ASSERT_TRUE(xtest::keyDown(display_.name, "Next"));
+  xtest::pauseMs(1500);  // the server repeats a key held for 660 ms, 25 times a second
+  ASSERT_TRUE(xtest::keyUp(display_.name, "Next"));
+  ASSERT_TRUE(traceBecomes(upTo(5))) << "PageDown held to turn 5";
+  settled("turn-5-held");
+  EXPECT_EQ(xtest::readFile(tracePath()), upTo(5)) << "a held PageDown went on seeking";
+  for (std::size_t turn = 6; turn <= 7; ++turn) {
     keys("Next");
     ASSERT_TRUE(traceBecomes(upTo(turn))) << "PageDown to turn " << turn;
   }

@@ -17,21 +17,17 @@ bool xdotool(const std::string& displayName, std::vector<std::string> arguments)
 
 }  // namespace
 
-// Each key goes down and up at once, and the keys follow one another at a
-// person's pace. freeglut, with the keyboard's repeat off, takes a release
-// for an auto-repeat when the server has the key down again as it reads the
-// release, and drops it and the press after it: a game that reads its input
-// once a frame is late under load, and so lost a key typed twice at a
-// person's pace (a release, 75 ms, the next press). Sent together, a key's
-// press and release reach the game together, before the key goes down again.
+// Quick taps: each key held a tenth of a second and the next pressed the
+// moment it is let go. A program that reads its input once a frame then
+// finds a key's release together with its next press, the key down again,
+// as it finds a person's quick taps on a loaded machine; it must not take
+// them for the keyboard's auto-repeat.
 bool pressKeys(const std::string& displayName, const std::string& keys) {
   std::vector<std::string> arguments;
   std::istringstream words(keys);
   for (std::string key; words >> key;) {
-    for (const char* step : {"keydown", "keyup"}) {
-      arguments.insert(arguments.end(), {step, "--delay", "0", key});
-    }
-    arguments.insert(arguments.end(), {"sleep", "0.15"});
+    arguments.insert(arguments.end(), {"keydown", "--delay", "0", key, "sleep", "0.1", "keyup",
+                                       "--delay", "0", key});
   }
   return !arguments.empty() && xdotool(displayName, arguments);
 }

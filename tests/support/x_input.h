@@ -9,7 +9,8 @@
 
 namespace xtest {
 
-// Presses and releases each key in turn; keys are xdotool's names separated
+// Presses and releases each key in turn, a quick tap each, with no pause
+// between a release and the next press; keys are xdotool's names separated
 // by spaces ("Return", "a Tab F1", "ctrl+q").
 bool pressKeys(const std::string& displayName, const std::string& keys);
 bool keyDown(const std::string& displayName, const std::string& key);
