@@ -29,7 +29,7 @@ cleanup() {
   [ -n "$pump" ] && kill "$pump" 2>/dev/null
   [ -n "$game" ] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
   scripts/xserver.sh stop "$server" >/dev/null
-  rm -rf "$work"
+  [ -n "${KEEP:-}" ] || rm -rf "$work"
 }
 trap cleanup EXIT
 

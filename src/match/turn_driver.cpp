@@ -51,10 +51,13 @@ void passTurn(armies::Side side) {
   setTurnsPlayed(turnsPlayed() + 1);
 }
 
-// A turn of a side a program plays: its moves from the book, one per frame
-// as the list entries go, each judged when its time comes; then one frame
-// for the turn's end. A forfeit ends the match in one frame, the other side
-// winning. With no answer in the book yet, the turn waits.
+// A turn of a side a program plays: a frame that starts it, then its moves
+// from the book, one per frame as the list entries go, each judged when its
+// time comes; then one frame for the turn's end. So a turn takes two frames
+// at least, as a turn of the rules' own army does, and the frame that ends
+// it is never the one right after an Enter. A forfeit, in place of the
+// moves, ends the match, the other side winning. With no answer in the book
+// yet, the turn waits.
 void advanceProgramTurn(armies::Side side) {
   const ProgramTurn* answer = bookedProgramTurn(turnsPlayed() + 1);
   if (answer == nullptr) return;
@@ -65,15 +68,16 @@ void advanceProgramTurn(armies::Side side) {
     if (answer->fault != player::Fault::kNone) {
       setForfeitSide(side);
       setGamePhase(side == armies::Piramides ? EsferasWon : PiramidesWon);
-      passTurn(side);
-      return;
     }
+    return;
   }
-  if (entry == static_cast<int>(answer->orders.size())) {
+  const int moves =
+      answer->fault != player::Fault::kNone ? 0 : static_cast<int>(answer->orders.size());
+  if (entry > moves) {
     passTurn(side);
     return;
   }
-  const armies::Order& order = answer->orders[static_cast<std::size_t>(entry)];
+  const armies::Order& order = answer->orders[static_cast<std::size_t>(entry - 1)];
   const armies::OrderOutcome outcome = armies::judgeOrder(side, order);
   armies::outcomesOf(side).push_back(outcome);
   armies::Piece& piece = armies::army(side)[static_cast<std::size_t>(order.piece)];

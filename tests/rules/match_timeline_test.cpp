@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "board/board.h"
 #include "frame/overlay_lines.h"
 #include "frame/strip_layout.h"
+#include "match/army_players.h"
 #include "match/frame_logic.h"
 #include "match/game_trace.h"
 #include "match/match_control.h"
@@ -299,6 +301,65 @@ TEST_F(Timeline, TurnsPlayedUnseenAfterF2AreNotTheMatchs) {
   ASSERT_TRUE(game::pressEnter());
   playShownTurn();
   EXPECT_EQ(game::turnShown(), 1);
+}
+
+// Both sides played by programs, as the game runs them: never waited for,
+// asked by the look-ahead one turn at a time, looked for each frame, Enter
+// pressed as soon as each turn ends. Each turn the screen plays, even one
+// with no move right after an Enter, ends where the look-ahead computed it
+// to (the follower checks it); the trace is velmora-sim's for the same
+// programs.
+TEST_F(Timeline, TheScreenFollowsTheLookAheadOfProgramsItNeverWaitsFor) {
+  // One that moves, thinking a little; and one that never moves, whose
+  // turns are the shortest a turn can be.
+  const std::string mover =
+      "env VELMORA_TEST_DELAY=0.02 python3 " + std::string(VELMORA_TEST_ARMIES) + "/wanderer.py";
+  const std::string passer =
+      "while read -r line; do [ \"$line\" = go ] && echo ${said:-ready} && said=done; done";
+  game::ArmySettings settings;
+  settings.commands[0] = mover;
+  settings.commands[1] = passer;
+  settings.startFolder = ".";
+  settings.wait = false;
+  testing_support::resetAll(165, 1);
+  game::setArmySettings(settings);
+  game::setGamePhase(game::NodeEntry);
+  game::MatchName name;
+  ASSERT_TRUE(game::parseMatchName("0000beefE", &name));
+  game::queueNamedMatch(name);
+  const std::string path = ::testing::TempDir() + "/velmora-programs-" + std::to_string(getpid());
+  ASSERT_EQ(game::openGameTrace(path.c_str()), game::TraceOpening::kOpened);
+  game::setMoveSpeed(16);
+  game::pressEnter();
+  // Frames a millisecond apart, for a minute at most.
+  for (int frame = 0; frame < 60000 && game::turnShown() < 40; ++frame) {
+    usleep(1000);
+    game::pollArmyPrograms();
+    for (int ahead = 0; ahead < 3 && game::computeNextTurn(); ++ahead) {
+    }
+    this->frame();
+    if (game::awaitingEnter() == 1) game::pressEnter();
+  }
+  ASSERT_GE(game::turnShown(), 40);
+  ASSERT_TRUE(game::closeGameTrace());
+  game::abandonArmyPrograms();
+  game::setArmySettings(game::ArmySettings{});
+
+  game::SimOptions options;
+  options.named = true;
+  options.match = name;
+  options.trace = true;
+  options.maxTurns = game::turnShown();
+  options.armies.commands[0] = mover;
+  options.armies.commands[1] = passer;
+  options.armies.startFolder = ".";
+  std::string expected = simulate(165, options);
+  expected.erase(expected.rfind("summary "));
+  std::ifstream written(path);
+  std::stringstream text;
+  text << written.rdbuf();
+  std::remove(path.c_str());
+  EXPECT_EQ(text.str(), expected);
 }
 
 }  // namespace

@@ -222,10 +222,19 @@ TEST_F(Driver, AProgramsMovesArePlayedInOrderAsTheRulesAllow) {
   armies::updateIntrusion(armies::kRaiseIntrusion, armies::Esferas, intruder.index);
   EXPECT_EQ(armies::auxEsferas[intruder.index].hunted, 0);
   for (const Piece& p : armies::armyPiramides) EXPECT_EQ(p.state, armies::Free);
+
+  // With no move at all, a turn still takes its two frames, as a turn of
+  // the rules' own army does at least.
+  game::bookProgramTurn(9, game::ProgramTurn{});
+  game::pressEnter();
+  game::setTurnSide(game::kTurnPiramides);
+  game::setTurnsPlayed(8);
+  EXPECT_EQ(framesToEndOfTurn(), 2);
 }
 
-// A forfeit in the book ends the match in one frame, the other side winning.
-TEST_F(Driver, AForfeitEndsTheMatchInOneFrame) {
+// A forfeit in the book ends the match, the other side winning, in the two
+// frames a turn takes at least.
+TEST_F(Driver, AForfeitEndsTheMatchInTwoFrames) {
   game::setEsferasByProgram(1);
   game::beginArmyBook();
   game::setTurnSide(game::kTurnEsferas);
@@ -235,7 +244,7 @@ TEST_F(Driver, AForfeitEndsTheMatchInOneFrame) {
   answer.orders = {{0, board::Up}};
   answer.fault = player::Fault::kTimeout;
   game::bookProgramTurn(3, answer);
-  EXPECT_EQ(framesToEndOfTurn(), 1);
+  EXPECT_EQ(framesToEndOfTurn(), 2);
   EXPECT_EQ(game::gamePhase(), game::PiramidesWon);
   EXPECT_EQ(game::forfeitSide(), armies::Esferas);
   EXPECT_EQ(armies::armyEsferas[0].node, 80);

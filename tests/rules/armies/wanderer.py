@@ -45,6 +45,9 @@ for line in sys.stdin:
         if record:
             record.write("".join("> %s\n" % a for a in answer))
             record.flush()
-        print("\n".join(answer), flush=True)
+        try:
+            print("\n".join(answer), flush=True)
+        except BrokenPipeError:  # its match is over: it was left
+            sys.exit(0)
     elif w[0] == "end":
         break
