@@ -51,6 +51,7 @@ struct KeptScene {
   std::vector<unsigned char> wholePixels;
   long long checked = 0;
   long long differing = 0;
+  long long resized = 0;  // frames during which the window changed size
 };
 
 KeptScene gKept;
@@ -92,8 +93,10 @@ void readViewport(GLuint framebuffer, const GLint vp[4], std::vector<unsigned ch
 }
 
 void reportChecks() {
-  std::fprintf(stderr, "velmora: VELMORA_REDRAW=check: %lld kept frames compared, %lld differed\n",
-               gKept.checked, gKept.differing);
+  std::fprintf(stderr,
+               "velmora: VELMORA_REDRAW=check: %lld kept frames compared, %lld differed "
+               "(%lld not compared, the window resized as they were drawn)\n",
+               gKept.checked, gKept.differing, gKept.resized);
 }
 
 // The picture the kept scene gave the framebuffer being drawn, against the
@@ -105,6 +108,15 @@ void checkKeptScene(GLuint target, const SceneKey& key) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   drawScenePass();
   readViewport(target, key.viewport, k.wholePixels);
+  // A window the server resized while the frame was drawn had its buffer
+  // made anew between the two pictures: they are not of one buffer, and the
+  // frame is not a comparison (the next, at the new size, is).
+  int width = 0, height = 0;
+  window_system::drawableSize(&width, &height);
+  if (target == 0 && (width != k.width || height != k.height)) {
+    ++k.resized;
+    return;
+  }
   ++k.checked;
   if (k.keptPixels != k.wholePixels) {
     ++k.differing;
