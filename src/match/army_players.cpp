@@ -37,11 +37,15 @@ std::vector<std::pair<long long, ProgramTurn>> gReplayed;
 
 int slotOf(armies::Side side) { return side == armies::Piramides ? 0 : 1; }
 
+// The game, which never waits for a program, gives one that is ended a
+// short grace only, so that its frames go on.
+int grace() { return gSettings.wait ? player::kGraceMs : player::kShortGraceMs; }
+
 // A program that has failed is ended at once, and its failure kept.
 void forfeit(armies::Side side, Player& player) {
   gComplaint =
       std::string("the ") + player::sideWord(side) + " program " + player.program.faultDetail;
-  player::endArmyProgram(player.program, "", false);
+  player::endArmyProgram(player.program, "", false, grace());
   player.running = false;
 }
 
@@ -199,7 +203,7 @@ void endArmyPrograms(int winner) {
   for (armies::Side side : kSides) {
     Player& player = gPlayers[slotOf(side)];
     if (!player.running) continue;
-    player::endArmyProgram(player.program, player::endMessage(side, winner), true);
+    player::endArmyProgram(player.program, player::endMessage(side, winner), true, grace());
     player.running = false;
   }
 }
@@ -207,7 +211,7 @@ void endArmyPrograms(int winner) {
 void abandonArmyPrograms() {
   for (Player& player : gPlayers) {
     if (!player.running) continue;
-    player::endArmyProgram(player.program, "", false);
+    player::endArmyProgram(player.program, "", false, grace());
     player.running = false;
   }
 }

@@ -32,11 +32,7 @@ namespace {
 constexpr int kMostPrograms = 4;
 volatile pid_t gGroups[kMostPrograms] = {-1, -1, -1, -1};
 
-// How long a program has to leave once its match is over, and its group to
-// go after TERM before KILL; and how long a closed pipe waits to be seen as
-// an exit.
-constexpr int kLeaveMs = 200;
-constexpr int kTermGraceMs = 200;
+// How long a closed pipe waits to be seen as an exit.
 constexpr int kExitShowsMs = 50;
 
 long long nowMs() {
@@ -509,16 +505,16 @@ Exchange pollArmyProgram(ArmyProgram& p, int waitMs) {
   }
 }
 
-void endArmyProgram(ArmyProgram& p, const std::string& lastLine, bool polite) {
+void endArmyProgram(ArmyProgram& p, const std::string& lastLine, bool polite, int graceMs) {
   if (p.pid <= 0) return;
   if (polite && p.unsent.empty() && p.fault == Fault::kNone) {
     p.unsent = lastLine;
     flushInput(p);  // a program gone already is seen below
   }
   close(p.input);
-  if (!(polite && waitForExit(p, kLeaveMs))) {
+  if (!(polite && waitForExit(p, graceMs))) {
     killpg(p.pid, SIGTERM);
-    if (!waitForExit(p, kTermGraceMs)) {
+    if (!waitForExit(p, graceMs)) {
       killpg(p.pid, SIGKILL);
       while (waitpid(p.pid, &p.status, 0) < 0 && errno == EINTR) {
       }
@@ -531,9 +527,9 @@ void endArmyProgram(ArmyProgram& p, const std::string& lastLine, bool polite) {
   reapGroup(p.pid);
   if (killpg(p.pid, 0) == 0) {
     killpg(p.pid, SIGTERM);
-    if (!groupGone(p.pid, kTermGraceMs)) {
+    if (!groupGone(p.pid, graceMs)) {
       killpg(p.pid, SIGKILL);
-      groupGone(p.pid, kTermGraceMs);
+      groupGone(p.pid, graceMs);
     }
   }
   forgetGroup(p.pid);

@@ -70,9 +70,14 @@ enum class Exchange {
 Exchange pollArmyProgram(ArmyProgram& program, int waitMs);
 
 // Ends the program: after a match, `lastLine` is sent and its input closed
-// and it has a moment to leave; after a fault, not. Then its group gets
-// TERM, and KILL after a short grace; it is reaped, its pipes closed.
-void endArmyProgram(ArmyProgram& program, const std::string& lastLine, bool polite);
+// and it has `graceMs` to leave; after a fault, not. Then its group gets
+// TERM, and KILL after the same grace; it is reaped, its pipes closed.
+void endArmyProgram(ArmyProgram& program, const std::string& lastLine, bool polite, int graceMs);
+
+// The grace where the engine can wait (the simulator, the recorder), and
+// where it must keep drawing (the game): a frame's hitch at most.
+constexpr int kGraceMs = 200;
+constexpr int kShortGraceMs = 20;
 
 // Ends the group of every program still running, at once: for a handler of
 // a signal that ends the process.

@@ -79,7 +79,7 @@ void benchNodes(const char* self, int nodes, int turns) {
   const double cpu = cpuSeconds() - cpuBefore;
   const double wall =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  player::endArmyProgram(program, "end undecided\n", true);
+  player::endArmyProgram(program, "end undecided\n", true, player::kGraceMs);
   std::printf(
       "%d nodes: %d program turns, a turn's message %zu bytes; the engine's CPU %.3f ms a turn, "
       "the round trip %.3f ms\n",
