@@ -40,6 +40,7 @@ int sideWaitedFor() {
   return side != 0 ? side : (seekWaiting() != 0 ? sideAsked() : 0);
 }
 bool thinkingShown() { return sideWaitedFor() != 0; }
+bool replayEndShown() { return gamePhase() != NodeEntry && replayEnded(); }
 
 // While a seek waits for a program, the line says so in the prompt's place.
 bool promptShown() { return awaitingEnter() == 1 && gamePhase() != NodeEntry && !thinkingShown(); }
@@ -85,6 +86,7 @@ const OverlayLine kOverlayLines[] = {
      OverlayLine::kMoveSpeed, -14.8f, -25.6f, -70},
     {forfeitShown, "ABANDONO DE LAS %s: %s", OverlayLine::kForfeit, 0, -6, -70, true, true},
     {thinkingShown, "Las %s piensan su turno...", OverlayLine::kSideThinking, -14.8f, -25.6f, -70},
+    {replayEndShown, "Fin de la partida grabada", OverlayLine::kNoValue, -14.8f, -25.6f, -70},
     {onEntryScreen, "Introduce el numero de NODOS", OverlayLine::kNoValue, -32.8f, 26.6f, -70},
     {onEntryScreen, "( Numero >=120 y <=510 div. 3 y 5 )", OverlayLine::kNoValue, -32.8f, 23.6f,
      -70},

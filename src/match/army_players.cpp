@@ -182,7 +182,10 @@ void pollArmyPrograms() {
   }
 }
 
-int sideThinking() {
+namespace {
+
+// The side a program plays whose answer the match on screen waits for.
+int sideWaitedOn() {
   if (gamePhase() != Playing || matchRunning() != 1 || awaitingEnter() != 0 || moveState() == 1) {
     return 0;
   }
@@ -190,6 +193,12 @@ int sideThinking() {
   if (!armies::playedByProgram(side) || bookedProgramTurn(turnsPlayed() + 1) != nullptr) return 0;
   return side;
 }
+
+}  // namespace
+
+int sideThinking() { return gSettings.replay ? 0 : sideWaitedOn(); }
+
+bool replayEnded() { return gSettings.replay && sideWaitedOn() != 0; }
 
 int sideAsked() {
   for (armies::Side side : kSides) {

@@ -61,8 +61,12 @@ bool programTurnReady();
 void pollArmyPrograms();
 
 // The side (an armies::Side) whose program the match on screen waits for
-// now, or 0.
+// now, or 0. In a replay no program thinks: see replayEnded.
 int sideThinking();
+
+// Whether the match on screen, a replay, has come to the end of its trace:
+// a turn of a side a program played that the trace has no moves for.
+bool replayEnded();
 
 // The side whose program has a question out (its set-up or a turn), or 0.
 int sideAsked();

@@ -461,13 +461,17 @@ TEST_F(NamedMatch, AgainstAProgramItPlaysLiveAsTheSimulatorSays) {
   EXPECT_EQ(xtest::readFile(tracePath()), expected);
 
   // That trace shown again, no program run: the game's own trace of it is
-  // the same, its last turn as far as it goes.
+  // the same, as far as it goes.
   const std::string again = tracePath() + ".again";
   startProgram({VELMORA_GAME_PATH, "--replay", tracePath(), "--speed", "16", "--trace", again},
                VELMORA_GAME_DIR);
   waitForPrompt("replayed");
   keys("End");
   waitForPrompt("replayed-end");
+  // Past its last turn the trace has nothing: the screen says so where the
+  // program's thinking was said.
+  keys("Return");
+  ASSERT_TRUE(waitFor("replay-over", 5000, thinking)) << "no word of the trace's end";
   quitWithEscape();
   EXPECT_EQ(xtest::readFile(again), expected);
   unlink(again.c_str());
