@@ -51,7 +51,8 @@ struct KeptScene {
   std::vector<unsigned char> wholePixels;
   long long checked = 0;
   long long differing = 0;
-  long long resized = 0;  // frames during which the window changed size
+  long long resized = 0;       // frames not compared, drawn as the window changed size
+  long long framesAtSize = 0;  // frames begun at this size before this one
 };
 
 KeptScene gKept;
@@ -61,7 +62,11 @@ KeptScene gKept;
 // will not make it.
 bool sizeKeptScene(int width, int height) {
   KeptScene& k = gKept;
-  if (k.framebuffer != 0 && k.width == width && k.height == height) return true;
+  if (k.framebuffer != 0 && k.width == width && k.height == height) {
+    ++k.framesAtSize;
+    return true;
+  }
+  k.framesAtSize = 0;
   k.valid = false;
   k.width = width;
   k.height = height;
@@ -95,7 +100,7 @@ void readViewport(GLuint framebuffer, const GLint vp[4], std::vector<unsigned ch
 void reportChecks() {
   std::fprintf(stderr,
                "velmora: VELMORA_REDRAW=check: %lld kept frames compared, %lld differed "
-               "(%lld not compared, the window resized as they were drawn)\n",
+               "(%lld not compared, drawn as the window changed size)\n",
                gKept.checked, gKept.differing, gKept.resized);
 }
 
@@ -108,12 +113,14 @@ void checkKeptScene(GLuint target, const SceneKey& key) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   drawScenePass();
   readViewport(target, key.viewport, k.wholePixels);
-  // A window the server resized while the frame was drawn had its buffer
-  // made anew between the two pictures: they are not of one buffer, and the
-  // frame is not a comparison (the next, at the new size, is).
+  // A window's buffer follows the server's size only once a frame has been
+  // shown: the first frame at a new size may still be drawn in a buffer of
+  // the old one (Mesa asks the server again after a swap), and a window the
+  // server resizes while a frame is drawn has its buffer made anew between
+  // the two pictures. Neither frame is a comparison; the next one is.
   int width = 0, height = 0;
   window_system::drawableSize(&width, &height);
-  if (target == 0 && (width != k.width || height != k.height)) {
+  if (target == 0 && (k.framesAtSize == 0 || width != k.width || height != k.height)) {
     ++k.resized;
     return;
   }
