@@ -116,21 +116,21 @@ void beginArmyPrograms() {
     Player& player = gPlayers[slotOf(side)];
     player = Player{};
     if (!armies::playedByProgram(side)) continue;
-    player::LaunchSpec spec;
-    spec.command = gSettings.commands[slotOf(side)];
-    spec.side = side;
-    spec.folder = gSettings.startFolder;
-    spec.memoryBytes = gSettings.memoryBytes;
+    player::ArmyLaunch launch;
+    launch.command = gSettings.commands[slotOf(side)];
+    launch.side = side;
+    launch.folder = gSettings.startFolder;
+    launch.memoryBytes = gSettings.memoryBytes;
     if (gSettings.logFolder == kNoArmyLog) {
-      spec.logPath = kNoArmyLog;
+      launch.logPath = kNoArmyLog;
     } else if (!gSettings.logFolder.empty()) {
       const std::string stem = gSettings.logPrefix.empty()
                                    ? formatMatchName(currentMatchSetUp().name)
                                    : gSettings.logPrefix;
-      spec.logPath = gSettings.logFolder + "/" + stem + "." + player::sideWord(side) + ".log";
+      launch.logPath = gSettings.logFolder + "/" + stem + "." + player::sideWord(side) + ".log";
     }
     std::string why;
-    if (!player::launchArmyProgram(player.program, spec, &why)) {
+    if (!player::launchArmyProgram(player.program, launch, &why)) {
       // No process to be had: as a program that could not run.
       player.setUpFault = player::Fault::kExit;
       gComplaint = std::string("the ") + player::sideWord(side) + " program " + why;

@@ -349,7 +349,7 @@ std::string commandProblem(const std::string& command, const std::string& folder
   return program + ": not found";
 }
 
-bool launchArmyProgram(ArmyProgram& p, const LaunchSpec& spec, std::string* why) {
+bool launchArmyProgram(ArmyProgram& p, const ArmyLaunch& launch, std::string* why) {
   p = ArmyProgram{};
   int toChild[2];
   int fromChild[2];
@@ -364,10 +364,10 @@ bool launchArmyProgram(ArmyProgram& p, const LaunchSpec& spec, std::string* why)
     return false;
   }
   int log = -1;
-  if (!spec.logPath.empty()) {
-    log = open(spec.logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (!launch.logPath.empty()) {
+    log = open(launch.logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (log < 0) {
-      *why = "cannot write " + spec.logPath + ": " + std::strerror(errno);
+      *why = "cannot write " + launch.logPath + ": " + std::strerror(errno);
       for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
       return false;
     }
@@ -375,7 +375,7 @@ bool launchArmyProgram(ArmyProgram& p, const LaunchSpec& spec, std::string* why)
 
   // Everything the child needs is made before the fork: between the fork
   // and the exec it makes system calls only.
-  const std::string sideVariable = std::string("VELMORA_SIDE=") + sideWord(spec.side);
+  const std::string sideVariable = std::string("VELMORA_SIDE=") + sideWord(launch.side);
   std::vector<char*> environment;
   for (char** e = environ; *e != nullptr; ++e) {
     if (std::strncmp(*e, "VELMORA_SIDE=", 13) != 0) environment.push_back(*e);
@@ -385,7 +385,7 @@ bool launchArmyProgram(ArmyProgram& p, const LaunchSpec& spec, std::string* why)
   // The program run as sh -c would run it: a simple command directly, so
   // that the program itself holds the pipes, and its closing them, its exit
   // and its death by a signal are seen as they are.
-  const std::vector<std::string> run = invocation(spec.command, spec.folder);
+  const std::vector<std::string> run = invocation(launch.command, launch.folder);
   std::vector<char*> arguments;
   for (std::size_t i = 1; i < run.size(); ++i)
     arguments.push_back(const_cast<char*>(run[i].c_str()));
@@ -393,7 +393,8 @@ bool launchArmyProgram(ArmyProgram& p, const LaunchSpec& spec, std::string* why)
   // A file with no #! line the shell runs as a script of its own.
   std::vector<char*> asScript = {const_cast<char*>("sh"), const_cast<char*>(run[0].c_str())};
   asScript.insert(asScript.end(), arguments.begin() + 1, arguments.end());
-  const rlimit memory{static_cast<rlim_t>(spec.memoryBytes), static_cast<rlim_t>(spec.memoryBytes)};
+  const rlimit memory{static_cast<rlim_t>(launch.memoryBytes),
+                      static_cast<rlim_t>(launch.memoryBytes)};
   const pid_t parent = getpid();
   // What the program leaves behind when it ends (a child it started) comes
   // to this process, not to init, which may never reap it here.
@@ -418,8 +419,8 @@ bool launchArmyProgram(ArmyProgram& p, const LaunchSpec& spec, std::string* why)
     dup2(out, STDOUT_FILENO);
     if (err >= 0) dup2(err, STDERR_FILENO);
     close_range(3, ~0U, 0);
-    if (chdir(spec.folder.c_str()) != 0) _exit(126);
-    if (spec.memoryBytes > 0) setrlimit(RLIMIT_AS, &memory);
+    if (chdir(launch.folder.c_str()) != 0) _exit(126);
+    if (launch.memoryBytes > 0) setrlimit(RLIMIT_AS, &memory);
     execve(run[0].c_str(), arguments.data(), environment.data());
     if (errno == ENOEXEC) execve("/bin/sh", asScript.data(), environment.data());
     _exit(errno == EACCES ? 126 : 127);

@@ -15,7 +15,8 @@
 
 namespace player {
 
-struct LaunchSpec {
+// What an army program is started with.
+struct ArmyLaunch {
   std::string command;  // run as sh -c runs it
   armies::Side side = armies::Piramides;
   std::string folder;         // where it runs: the folder the user started in
@@ -51,7 +52,7 @@ struct ArmyProgram {
 std::string commandProblem(const std::string& command, const std::string& folder);
 
 // Starts the program; false, with the reason, when it cannot be forked.
-bool launchArmyProgram(ArmyProgram& program, const LaunchSpec& spec, std::string* why);
+bool launchArmyProgram(ArmyProgram& program, const ArmyLaunch& launch, std::string* why);
 
 // Sends `message` (a set-up, or a turn of a side of `pieces` pieces) and
 // starts the wait for its answer, due within `limitMs`.

@@ -57,12 +57,12 @@ void benchNodes(const char* self, int nodes, int turns) {
   game::startMatch();
   const int pieces = nodes / 5;
   player::ArmyProgram program;
-  player::LaunchSpec spec;
-  spec.command = std::string(self) + " --answer";
-  spec.side = armies::Esferas;
-  spec.folder = ".";
+  player::ArmyLaunch launch;
+  launch.command = std::string(self) + " --answer";
+  launch.side = armies::Esferas;
+  launch.folder = ".";
   std::string why;
-  if (!player::launchArmyProgram(program, spec, &why) ||
+  if (!player::launchArmyProgram(program, launch, &why) ||
       !exchange(program, player::setUpMessage(armies::Esferas, {}, 2000), true, pieces)) {
     std::fprintf(stderr, "velmora-army-turn-bench: the army did not start: %s\n", why.c_str());
     std::exit(1);
