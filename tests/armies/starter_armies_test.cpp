@@ -56,13 +56,6 @@ SimRun runSim(std::vector<std::string> args, bool programPlays = true) {
   return run;
 }
 
-std::vector<std::string> lines(const std::string& text) {
-  std::vector<std::string> result;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) result.push_back(line);
-  return result;
-}
-
 std::vector<std::string> fields(const std::string& row) {
   std::vector<std::string> result;
   std::istringstream in(row);
@@ -100,7 +93,7 @@ TEST_P(StarterArmy, WinsAsMeasuredAndNeverForfeits) {
     const SimRun run = runSim(args);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "") << "nothing to complain of";
-    const std::vector<std::string> rows = lines(run.out);
+    const std::vector<std::string> rows = xtest::linesOf(run.out);
     ASSERT_EQ(rows.size(), kMatchesPerSide + 1u);
     const std::vector<std::string> header = fields(rows[0]);
     const int winner = column(header, "winner");
@@ -120,7 +113,7 @@ TEST_P(StarterArmy, WinsAsMeasuredAndNeverForfeits) {
     const SimRun alone = runSim(args);
     ASSERT_EQ(alone.status, 0) << alone.err;
     const std::vector<std::string> first(rows.begin(), rows.begin() + 5);
-    EXPECT_EQ(lines(alone.out), first);
+    EXPECT_EQ(xtest::linesOf(alone.out), first);
   }
   EXPECT_GE(wins, starter.leastWins) << "of " << 2 * kMatchesPerSide << " matches";
 }
@@ -132,7 +125,7 @@ TEST_P(StarterArmy, ATraceOfItsMatchesOnTheBiggestBoardReplays) {
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
   int results = 0;
-  for (const std::string& line : lines(run.out)) {
+  for (const std::string& line : xtest::linesOf(run.out)) {
     if (line.rfind("players ", 0) == 0) {
       EXPECT_EQ(line, "players piramides=program esferas=builtin protocol=1");
     } else if (line.rfind("result ", 0) == 0) {

@@ -28,14 +28,8 @@
 
 namespace {
 
+using xtest::linesOf;
 using xtest::RgbImage;
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 std::vector<std::string> fieldsOf(const std::string& line, char separator) {
   std::vector<std::string> fields(1);

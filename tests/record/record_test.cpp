@@ -34,16 +34,10 @@
 namespace {
 
 namespace fs = std::filesystem;
+using xtest::linesOf;
 using xtest::RgbImage;
 
 const std::string kRecorder = VELMORA_RECORD_PATH;
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
 
 // Runs the recorder in the build folder, where its pictures and font are.
 int record(const std::vector<std::string>& args, std::string* err = nullptr,

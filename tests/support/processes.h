@@ -39,6 +39,9 @@ std::string runOutput(const std::string& command, const std::string& displayName
 
 std::string readFile(const std::string& path);
 
+// The lines of a text, without their newlines.
+std::vector<std::string> linesOf(const std::string& text);
+
 void pauseMs(int ms);
 
 }  // namespace xtest
