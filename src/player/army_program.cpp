@@ -257,12 +257,6 @@ Exchange standing(ArmyProgram& p) {
   return Exchange::kPending;
 }
 
-// The command as sh is given it. A simple command (a program and its
-// plain arguments) is prefixed with exec, as bash runs one: the program
-// then holds the pipes itself, so that its closing them, its exit and its
-// death by a signal are seen as they are, and not through a shell waiting
-// for it. Anything with the shell's own syntax, or a builtin of the shell's
-// that has no program of its name, is left as it is.
 // The program a simple command runs (its first word), or empty for a
 // command of the shell's own syntax or a builtin of the shell's.
 std::string simpleProgram(const std::string& command) {
