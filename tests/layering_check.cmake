@@ -21,14 +21,15 @@ set(levels
     player 3
     render 4
     match 5
-    frame 6
-    input 7
-    record 8
-    app 9)
+    sim 6
+    frame 7
+    input 8
+    record 9
+    app 10)
 set(allowed "board/move_choice.cpp -> armies/armies.h")
-set(behind_the_seam camera render match frame)
+set(behind_the_seam camera render match sim frame)
 set(window_system_header "#[ \t]*include[ \t]*[<\"](GL/freeglut|GL/glut|GL/glx|EGL/|X11/|platform/)")
-set(without_opengl player match)
+set(without_opengl player match sim)
 set(opengl_header "#[ \t]*include[ \t]*[<\"](GL/|GLES|EGL/|X11/|xcb/|glut|freeglut|platform/|render/|camera/)")
 
 function(level_of folder result)

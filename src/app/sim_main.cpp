@@ -10,7 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/sim_options.h"
-#include "match/simulator.h"
+#include "sim/simulator.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "match/simulator.h"
+#include "sim/simulator.h"
 
 namespace app {
 

@@ -7,7 +7,7 @@
 #include "match/army_book.h"
 #include "match/army_players.h"
 #include "match/match_timeline.h"
-#include "match/trace_replay.h"
+#include "match/replay_queue.h"
 #include "match/turn_driver.h"
 #include "state/frontend.h"
 #include "state/game_state.h"

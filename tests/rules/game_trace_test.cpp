@@ -20,7 +20,7 @@
 #include "match/match_control.h"
 #include "match/match_name.h"
 #include "match/match_timeline.h"
-#include "match/simulator.h"
+#include "sim/simulator.h"
 #include "state/game_state.h"
 #include "test_support.h"
 

@@ -24,7 +24,7 @@
 #include "match/match_control.h"
 #include "match/match_name.h"
 #include "match/rules_snapshot.h"
-#include "match/simulator.h"
+#include "sim/simulator.h"
 #include "state/game_state.h"
 #include "test_support.h"
 

@@ -1,6 +1,6 @@
 // velmora-sim as a user runs it: its command line, the exact trace format,
 // the summary, and the same bytes for the same seed.
-#include "match/simulator.h"
+#include "sim/simulator.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

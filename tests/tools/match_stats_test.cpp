@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-#include "match/match_csv.h"
+#include "sim/match_csv.h"
 #include "support/processes.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <string>
 
-#include "match/match_csv.h"
 #include "match_stats.h"
+#include "sim/match_csv.h"
 
 namespace {
 

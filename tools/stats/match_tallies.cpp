@@ -1,9 +1,9 @@
 // Reading the simulator's CSV rows and adding them up; the Wilson interval.
 #include <vector>
 
-#include "match/match_csv.h"
-#include "match/win_rate.h"
 #include "match_stats.h"
+#include "sim/match_csv.h"
+#include "sim/win_rate.h"
 
 namespace stats {
 

@@ -2,8 +2,8 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "match/match_csv.h"
 #include "match_stats.h"
+#include "sim/match_csv.h"
 
 namespace stats {
 

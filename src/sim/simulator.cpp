@@ -3,18 +3,18 @@
 // by frame through runFrameLogic; the Enter the game waits for between turns
 // is given at once. Before each turn of a side a program plays, its answer is
 // awaited (match/army_players.h).
-#include "match/simulator.h"
+#include "sim/simulator.h"
 
 #include "armies/armies.h"
 #include "armies/sides.h"
 #include "board/board.h"
 #include "match/frame_logic.h"
 #include "match/match_control.h"
-#include "match/match_csv.h"
-#include "match/sim_local.h"
-#include "match/win_rate.h"
 #include "player/army_program.h"
 #include "player/fault.h"
+#include "sim/match_csv.h"
+#include "sim/sim_local.h"
+#include "sim/win_rate.h"
 #include "state/checks.h"
 #include "state/game_state.h"
 #include "state/random.h"

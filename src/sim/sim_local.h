@@ -7,7 +7,7 @@
 #include <string>
 
 #include "match/match_trace.h"
-#include "match/simulator.h"
+#include "sim/simulator.h"
 
 namespace game {
 

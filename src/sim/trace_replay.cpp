@@ -4,7 +4,7 @@
 // set up by its name and played with those answers, no program run, and the
 // lines it gives are held against the trace's own: the first that differs
 // refuses the trace. A trace that matches is written out again as asked.
-#include "match/trace_replay.h"
+#include "sim/trace_replay.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -24,9 +24,9 @@
 #include "match/army_book.h"
 #include "match/army_players.h"
 #include "match/match_control.h"
-#include "match/sim_local.h"
 #include "player/fault.h"
 #include "player/protocol.h"
+#include "sim/sim_local.h"
 #include "state/frontend.h"
 #include "state/game_state.h"
 
@@ -351,13 +351,6 @@ SimResult replayTrace(const SimOptions& options, TraceOutput& out, std::FILE* er
   return result;
 }
 
-namespace {
-
-std::vector<ReplayedMatch> gReplayedMatches;
-std::size_t gNextReplayed = 0;
-
-}  // namespace
-
 bool readReplay(const std::string& path, const MatchName* only, std::vector<ReplayedMatch>* matches,
                 std::string* problem) {
   ReadTrace t;
@@ -422,25 +415,6 @@ bool readReplay(const std::string& path, const MatchName* only, std::vector<Repl
     return false;
   }
   return true;
-}
-
-void setReplayedMatches(std::vector<ReplayedMatch> matches) {
-  gReplayedMatches = std::move(matches);
-  gNextReplayed = 0;
-}
-
-void queueNextReplayedMatch() {
-  if (gReplayedMatches.empty()) return;
-  const ReplayedMatch& m = gReplayedMatches[gNextReplayed];
-  gNextReplayed = (gNextReplayed + 1) % gReplayedMatches.size();
-  ArmySettings settings = armySettings();
-  settings.replay = true;
-  settings.replayed[0] = m.programs[0];
-  settings.replayed[1] = m.programs[1];
-  setArmySettings(settings);
-  setReplayedAnswers(m.answers);
-  setNodeCount(m.nodes);
-  queueNamedMatch(m.name);
 }
 
 }  // namespace game

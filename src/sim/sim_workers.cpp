@@ -17,8 +17,8 @@
 #include <cstring>
 #include <vector>
 
-#include "match/sim_local.h"
 #include "player/army_program.h"
+#include "sim/sim_local.h"
 
 namespace game {
 
