@@ -39,6 +39,9 @@ int main(int argc, char** argv) {
   }
   options.armies.startFolder = here;
   if (!options.armies.logFolder.empty()) app::makeAbsolute(options.armies.logFolder);
+  for (std::string& folder : options.armies.folders) {
+    if (!folder.empty()) app::makeAbsolute(folder);
+  }
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, endOnSignal);
   // A write to a reader that has gone fails with EPIPE rather than ending
   // the simulator where it stands.

@@ -16,7 +16,8 @@ const char* const kSimUsage =
     "usage: velmora-sim [--nodes N] [--matches M] [--seed S] [--speed V] [--max-turns T]\n"
     "                   [--match NAME] [--trace | --csv | --turns]\n"
     "                   [--piramides CMD] [--esferas CMD] [--turn-time MS] [--setup-time MS]\n"
-    "                   [--army-memory MIB] [--army-log DIR] [--jobs J]\n"
+    "                   [--army-memory MIB] [--army-log DIR] [--jobs J] [--turn-times]\n"
+    "                   [--piramides-folder DIR] [--esferas-folder DIR]\n"
     "       velmora-sim --replay TRACE [--trace | --csv]\n"
     "Plays M matches on boards of N nodes without a window and prints a summary line.\n"
     "  --nodes N      120..510 in steps of 15 (default 120)\n"
@@ -37,6 +38,11 @@ const char* const kSimUsage =
     "  --setup-time MS    a program's time to answer the set-up (default 5000)\n"
     "  --army-memory MIB  the memory a program may take (default 2048)\n"
     "  --army-log DIR     each program's standard error to DIR/NAME.SIDE.log\n"
+    "  --piramides-folder DIR, --esferas-folder DIR\n"
+    "                 that side's program runs in DIR (default: the folder velmora-sim is\n"
+    "                 started in)\n"
+    "  --turn-times   after the output, a line per side a program played: its turns and the\n"
+    "                 mean, slowest and total time it took over them, in ms\n"
     "  --jobs J       matches against a program shared out among J processes (default: one\n"
     "                 per core); the output is the same whatever J\n"
     "  --replay TRACE plays again the matches of a trace, without running any program, and\n"
@@ -122,6 +128,12 @@ const Option<SimCommandLine> kSimOptions[] = {
        c.sim.jobs = static_cast<int>(jobs);
        return (c.jobsGiven = true);
      }},
+    {{"--piramides-folder", nullptr, "the name of a folder (not beginning with -)"},
+     [](const char* v, SimCommandLine& c) { return readFileName(v, &c.sim.armies.folders[0]); }},
+    {{"--esferas-folder", nullptr, "the name of a folder (not beginning with -)"},
+     [](const char* v, SimCommandLine& c) { return readFileName(v, &c.sim.armies.folders[1]); }},
+    {{"--turn-times", nullptr, nullptr},
+     [](const char*, SimCommandLine& c) { return (c.sim.turnTimes = true); }},
     {{"--replay", nullptr, "the name of a trace to read (not beginning with -)"},
      [](const char* v, SimCommandLine& c) { return readFileName(v, &c.sim.replay); }},
     {{"--help", "-h", nullptr},
@@ -154,10 +166,11 @@ bool parseSimOptions(int argc, const char* const* argv, std::uint32_t defaultSee
   const bool programs = !options.armies.commands[0].empty() || !options.armies.commands[1].empty();
   if (!options.replay.empty() &&
       (line.nodesGiven || line.matchesGiven || line.seedGiven || line.maxTurnsGiven ||
-       options.named || programs || options.turns || line.jobsGiven)) {
+       options.named || programs || options.turns || line.jobsGiven || options.turnTimes)) {
     std::fprintf(err,
                  "%s: --replay takes its matches from the trace: not with --nodes, --matches, "
-                 "--seed, --max-turns, --match, --piramides, --esferas, --turns or --jobs\n",
+                 "--seed, --max-turns, --match, --piramides, --esferas, --turns, --jobs or "
+                 "--turn-times\n",
                  kProgram);
     return false;
   }
@@ -171,6 +184,16 @@ bool parseSimOptions(int argc, const char* const* argv, std::uint32_t defaultSee
   if (!line.jobsGiven) {
     const long cores = sysconf(_SC_NPROCESSORS_ONLN);
     options.jobs = static_cast<int>(std::clamp(cores, 1L, 64L));
+  }
+  for (int side = 0; side < 2; ++side) {
+    const std::string& own = options.armies.folders[side];
+    if (own.empty()) continue;
+    struct stat folder {};
+    if (stat(own.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) {
+      std::fprintf(err, "%s: --%s-folder %s: not a folder\n", kProgram,
+                   side == 0 ? "piramides" : "esferas", quotedArgument(own.c_str()).c_str());
+      return false;
+    }
   }
   if (!options.armies.logFolder.empty()) {
     struct stat folder {};

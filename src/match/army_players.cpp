@@ -6,7 +6,9 @@
 #include "match/army_players.h"
 
 #include <sys/wait.h>
+#include <time.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "armies/sides.h"
@@ -24,8 +26,10 @@ constexpr armies::Side kSides[2] = {armies::Piramides, armies::Esferas};
 struct Player {
   player::ArmyProgram program;
   bool running = false;
-  bool ready = false;                               // its set-up answered
-  long long asked = 0;                              // the turn whose answer is awaited, or 0
+  bool ready = false;     // its set-up answered
+  long long asked = 0;    // the turn whose answer is awaited, or 0
+  long long askedUs = 0;  // when it was asked
+  ThinkTimes times;
   player::Fault setUpFault = player::Fault::kNone;  // forfeits its first turn
 };
 
@@ -36,6 +40,12 @@ std::string gCannotRun;
 std::vector<std::pair<long long, ProgramTurn>> gReplayed;
 
 int slotOf(armies::Side side) { return side == armies::Piramides ? 0 : 1; }
+
+long long nowUs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long long>(t.tv_sec) * 1000000 + t.tv_nsec / 1000;
+}
 
 // The game, which never waits for a program, gives one that is ended a
 // short grace only, so that its frames go on.
@@ -74,6 +84,10 @@ bool take(armies::Side side, Player& player, player::Exchange e) {
   ProgramTurn answer;
   if (player.running) {
     answer.orders = player.program.answer.orders;
+    const long long took = nowUs() - player.askedUs;
+    ++player.times.turns;
+    player.times.totalUs += took;
+    player.times.mostUs = std::max(player.times.mostUs, took);
   } else {
     answer.fault = player.program.fault;
   }
@@ -109,6 +123,7 @@ void setReplayedAnswers(std::vector<std::pair<long long, ProgramTurn>> answers) 
 void beginArmyPrograms() {
   abandonArmyPrograms();
   if (gSettings.replay) {
+    for (Player& player : gPlayers) player.times = ThinkTimes{};
     for (const auto& [turn, answer] : gReplayed) bookProgramTurn(turn, answer);
     return;
   }
@@ -119,7 +134,8 @@ void beginArmyPrograms() {
     player::ArmyLaunch launch;
     launch.command = gSettings.commands[slotOf(side)];
     launch.side = side;
-    launch.folder = gSettings.startFolder;
+    const std::string& own = gSettings.folders[slotOf(side)];
+    launch.folder = own.empty() ? gSettings.startFolder : own;
     launch.memoryBytes = gSettings.memoryBytes;
     if (gSettings.logFolder == kNoArmyLog) {
       launch.logPath = kNoArmyLog;
@@ -170,6 +186,7 @@ bool programTurnReady() {
     player::askArmyProgram(player.program, player::turnMessage(side, turn), false,
                            static_cast<int>(armies::army(side).size()), gSettings.limits.turnMs);
     player.asked = turn;
+    player.askedUs = nowUs();
   }
   moveOn(side, player);
   return bookedProgramTurn(turn) != nullptr;
@@ -224,6 +241,8 @@ void abandonArmyPrograms() {
     player.running = false;
   }
 }
+
+const ThinkTimes& thinkTimes(armies::Side side) { return gPlayers[slotOf(side)].times; }
 
 const std::string& forfeitComplaint() { return gComplaint; }
 

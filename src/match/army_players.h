@@ -27,6 +27,7 @@ struct ArmySettings {
   std::string logFolder;    // each program's standard error to a file there; empty: passed through
   std::string logPrefix;    // in place of the match's name before ".SIDE.log", if not empty
   std::string startFolder;  // where the programs run: the folder the user started in
+  std::string folders[2];   // Piramides, Esferas: where that side's program runs, if not there
   long long maxTurns = 2000;
   bool wait = true;     // each answer awaited; false: asked, then looked for each frame
   bool replay = false;  // the answers are read from a trace; no program is run
@@ -78,6 +79,15 @@ void endArmyPrograms(int winner);
 // Each program still running is ended with no word: its match was left, or
 // the process is ending.
 void abandonArmyPrograms();
+
+// How long a side's program took over its turns of the match in play (or
+// of the last one), from the question sent to its done.
+struct ThinkTimes {
+  long long turns = 0;
+  long long totalUs = 0;
+  long long mostUs = 0;
+};
+const ThinkTimes& thinkTimes(armies::Side side);
 
 // The last forfeit, said to a person: "the piramides program gave no
 // answer within 1000 ms".

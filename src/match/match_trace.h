@@ -10,6 +10,7 @@
 #include <string>
 
 #include "armies/armies.h"
+#include "match/army_players.h"
 #include "match/match_name.h"
 #include "player/fault.h"
 #include "state/game_state.h"
@@ -43,6 +44,7 @@ struct MatchRecord {
   int aliveEsferas = 0;
   int forfeitSide = 0;  // an armies::Side whose program failed, or 0
   player::Fault forfeit = player::Fault::kNone;
+  ThinkTimes thinking[2];  // Piramides, Esferas: where a program played that side
 };
 
 // The record of the match just set up (startMatch), as match `number`.

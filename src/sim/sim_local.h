@@ -31,6 +31,7 @@ struct SimTally {
   long long undecided = 0;
   long long turns = 0;
   long long forfeits[3] = {0, 0, 0};  // by the side that forfeited
+  ThinkTimes thinking[2];             // Piramides, Esferas
 };
 void tallyMatch(SimTally& tally, const MatchRecord& record);
 
@@ -42,6 +43,10 @@ void writeCsvRow(TraceOutput& out, const MatchRecord& record);
 // The summary line, and where a program plays each side's line with its win
 // rate.
 void writeSummary(TraceOutput& out, const SimTally& tally);
+
+// For --turn-times: a line for each side a program played, "times esferas
+// turns=16 mean_ms=2.104 max_ms=5.310 total_ms=33.660".
+void writeTurnTimes(TraceOutput& out, const SimTally& tally);
 
 // Says a forfeit on `err`: "velmora-sim: match 3 (0a1b2c3dP): the piramides
 // program gave no answer within 1000 ms; the esferas win".

@@ -35,6 +35,7 @@ struct MatchNote {
   std::int64_t turns = 0;
   std::int32_t forfeit = 0;
   std::int32_t cannotRun = 0;  // 1: the texts are the reason, and the worker has stopped
+  ThinkTimes thinking[2];
   std::uint64_t textBytes = 0;
   std::uint64_t complaintBytes = 0;
 };
@@ -90,6 +91,8 @@ void endWorker(int) {
     note.turns = played.record.turns;
     note.forfeit = static_cast<std::int32_t>(played.record.forfeit);
     note.cannotRun = played.cannotRun.empty() ? 0 : 1;
+    note.thinking[0] = played.record.thinking[0];
+    note.thinking[1] = played.record.thinking[1];
     const std::string& said = note.cannotRun != 0 ? played.cannotRun : played.complaint;
     note.textBytes = note.cannotRun != 0 ? 0 : size;
     note.complaintBytes = said.size();
@@ -175,6 +178,8 @@ SimResult playInWorkers(const SimOptions& options, TraceOutput& out, std::FILE* 
     record.turns = note.turns;
     record.forfeitSide = note.forfeitSide;
     record.forfeit = static_cast<player::Fault>(note.forfeit);
+    record.thinking[0] = note.thinking[0];
+    record.thinking[1] = note.thinking[1];
     if (!said.empty()) {
       // The name is the tournament's (a worker's complaint has it too).
       record.name = tournamentMatchName(options.seed, match);

@@ -5,6 +5,8 @@
 // awaited (match/army_players.h).
 #include "sim/simulator.h"
 
+#include <algorithm>
+
 #include "armies/armies.h"
 #include "armies/sides.h"
 #include "board/board.h"
@@ -106,6 +108,8 @@ PlayedMatch playMatch(const SimOptions& options, long long number, TraceOutput& 
   }
   recordAlivePieces(m);
   recordForfeit(m);
+  m.thinking[0] = thinkTimes(armies::Piramides);
+  m.thinking[1] = thinkTimes(armies::Esferas);
   if (m.forfeitSide != 0) played.complaint = forfeitComplaint();
   endArmyPrograms(m.winner);
   if (options.trace) traceMatchEnd(out, m);
@@ -119,6 +123,22 @@ void tallyMatch(SimTally& tally, const MatchRecord& m) {
   if (m.winner == 0) ++tally.undecided;
   tally.turns += m.turns;
   ++tally.forfeits[m.forfeitSide];
+  for (int s = 0; s < 2; ++s) {
+    ThinkTimes& t = tally.thinking[s];
+    t.turns += m.thinking[s].turns;
+    t.totalUs += m.thinking[s].totalUs;
+    t.mostUs = std::max(t.mostUs, m.thinking[s].mostUs);
+  }
+}
+
+void writeTurnTimes(TraceOutput& out, const SimTally& tally) {
+  for (armies::Side side : {armies::Piramides, armies::Esferas}) {
+    if (!armies::playedByProgram(side)) continue;
+    const ThinkTimes& t = tally.thinking[side == armies::Piramides ? 0 : 1];
+    const double mean = t.turns > 0 ? static_cast<double>(t.totalUs) / t.turns / 1000 : 0;
+    emitTrace(out, "times %s turns=%lld mean_ms=%.3f max_ms=%.3f total_ms=%.3f\n",
+              kCsvSideNames[side], t.turns, mean, t.mostUs / 1000.0, t.totalUs / 1000.0);
+  }
 }
 
 void writeCsvHeader(TraceOutput& out) {
@@ -172,6 +192,7 @@ SimResult simulate(const SimOptions& options, std::FILE* file, std::FILE* err) {
   SimResult result = shared ? playInWorkers(options, out, err, tally)
                             : playOneAfterAnother(options, out, err, tally);
   if (result.cannotRun.empty() && !options.csv && !options.turns) writeSummary(out, tally);
+  if (result.cannotRun.empty() && options.turnTimes) writeTurnTimes(out, tally);
   result.writeError = out.error;
   return result;
 }
