@@ -7,7 +7,8 @@
 # EGL or Xlib header and no header of platform/ there, so that velmora-record
 # links them with its offscreen side; and when the match's logic, which
 # velmora-sim runs, names OpenGL, GLU, EGL, a window system, or render/ and
-# camera/, which are on OpenGL. Run by CTest with -DSRC_DIR=<src>.
+# camera/, which are on OpenGL; and the same of the league, above the
+# simulator. Run by CTest with -DSRC_DIR=<src>.
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(SRC_DIR "${SRC_DIR}" ABSOLUTE)
 
@@ -22,14 +23,15 @@ set(levels
     render 4
     match 5
     sim 6
-    frame 7
-    input 8
-    record 9
-    app 10)
+    league 7
+    frame 8
+    input 9
+    record 10
+    app 11)
 set(allowed "board/move_choice.cpp -> armies/armies.h")
-set(behind_the_seam camera render match sim frame)
+set(behind_the_seam camera render match sim league frame)
 set(window_system_header "#[ \t]*include[ \t]*[<\"](GL/freeglut|GL/glut|GL/glx|EGL/|X11/|platform/)")
-set(without_opengl player match sim)
+set(without_opengl player match sim league)
 set(opengl_header "#[ \t]*include[ \t]*[<\"](GL/|GLES|EGL/|X11/|xcb/|glut|freeglut|platform/|render/|camera/)")
 
 function(level_of folder result)
@@ -97,7 +99,7 @@ if(checked LESS 50)
 endif()
 if(problems)
   message(FATAL_ERROR "includes against the layers (state < board < armies < camera, platform, "
-                      "player < render < match < frame < input < record < app):\n${problems}")
+                      "player < render < match < sim < league < frame < input < record < app):\n${problems}")
 endif()
 message(STATUS "${checked} files include only their own or lower layers "
                "(${exceptions_used} use of the allowed exception: ${allowed})")
