@@ -82,7 +82,10 @@ bool checkTrace(const std::string& trace, std::vector<game::ReplayedMatch>* matc
     if (whole) at += static_cast<std::size_t>(n);
   }
   const std::string path = "/proc/self/fd/" + std::to_string(fd);
-  const bool read = whole && game::readReplay(path, nullptr, matches, problem);
+  game::ReplayRequest request;
+  request.path = path;
+  request.program = "velmora-league";
+  const bool read = whole && game::readReplay(request, matches, problem);
   close(fd);
   if (!whole) *problem = std::string("cannot hold a result in memory: ") + std::strerror(errno);
   // The reader names the file: here it is the result.
