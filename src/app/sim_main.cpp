@@ -1,4 +1,5 @@
 // velmora-sim: the headless match simulator.
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,6 +49,13 @@ int main(int argc, char** argv) {
   std::signal(SIGPIPE, SIG_IGN);
   static char buffer[1 << 16];
   std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  if (!options.leagueMatch.empty()) {
+    // A league's match ends with whoever runs it (velmora-league play, a
+    // job runner), even one killed outright, and takes its programs along.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (getppid() == 1) return 1;
+    std::printf("velmora-league match %s\n", options.leagueMatch.c_str());
+  }
   const game::SimResult result = game::simulate(options, stdout, stderr);
   int error = result.writeError;
   if (error == 0 && std::fflush(stdout) != 0) error = errno;

@@ -17,7 +17,7 @@ const char* const kSimUsage =
     "                   [--match NAME] [--trace | --csv | --turns]\n"
     "                   [--piramides CMD] [--esferas CMD] [--turn-time MS] [--setup-time MS]\n"
     "                   [--army-memory MIB] [--army-log DIR] [--jobs J] [--turn-times]\n"
-    "                   [--piramides-folder DIR] [--esferas-folder DIR]\n"
+    "                   [--piramides-folder DIR] [--esferas-folder DIR] [--league-match ID]\n"
     "       velmora-sim --replay TRACE [--trace | --csv]\n"
     "Plays M matches on boards of N nodes without a window and prints a summary line.\n"
     "  --nodes N      120..510 in steps of 15 (default 120)\n"
@@ -43,6 +43,10 @@ const char* const kSimUsage =
     "                 started in)\n"
     "  --turn-times   after the output, a line per side a program played: its turns and the\n"
     "                 mean, slowest and total time it took over them, in ms\n"
+    "  --league-match ID\n"
+    "                 the output begins with the line \"velmora-league match ID\", and "
+    "velmora-sim\n"
+    "                 ends with the process that started it: a velmora-league result\n"
     "  --jobs J       matches against a program shared out among J processes (default: one\n"
     "                 per core); the output is the same whatever J\n"
     "  --replay TRACE plays again the matches of a trace, without running any program, and\n"
@@ -132,6 +136,16 @@ const Option<SimCommandLine> kSimOptions[] = {
      [](const char* v, SimCommandLine& c) { return readFileName(v, &c.sim.armies.folders[0]); }},
     {{"--esferas-folder", nullptr, "the name of a folder (not beginning with -)"},
      [](const char* v, SimCommandLine& c) { return readFileName(v, &c.sim.armies.folders[1]); }},
+    {{"--league-match", nullptr, "a league's id of a match, as velmora-league pending writes it"},
+     [](const char* v, SimCommandLine& c) {
+       const std::string id = v;
+       if (id.empty() || id.size() > 200 || id[0] == '-') return false;
+       for (char ch : id) {
+         if (static_cast<unsigned char>(ch) < 0x21 || ch == 0x7f) return false;
+       }
+       c.sim.leagueMatch = id;
+       return true;
+     }},
     {{"--turn-times", nullptr, nullptr},
      [](const char*, SimCommandLine& c) { return (c.sim.turnTimes = true); }},
     {{"--replay", nullptr, "the name of a trace to read (not beginning with -)"},

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 namespace league {
@@ -85,7 +86,8 @@ std::string commandFile(const std::string& command, const std::string& folder) {
     const std::size_t end = command.find(' ', at);
     const std::string word = command.substr(at, end - at);
     at = end;
-    const std::string path = word[0] == '/' ? word : folder + "/" + word;
+    const std::string path =
+        std::filesystem::path(word[0] == '/' ? word : folder + "/" + word).lexically_normal();
     if (isRegularFile(path)) return path;
   }
   return "";

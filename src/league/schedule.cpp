@@ -141,8 +141,7 @@ bool missingMatches(Database& league, const std::vector<Army>& armies, const Pla
 std::string matchCommand(const LeagueMatch& m, const std::vector<Army>& armies,
                          const LeagueSettings& settings, const PlayPlan& plan,
                          const std::string& simPath) {
-  std::string c = "printf '%s\\n' " + quoted(kResultHead + matchId(m, armies, settings)) +
-                  "; exec " + quoted(simPath);
+  std::string c = quoted(simPath) + " --league-match " + matchId(m, armies, settings);
   c += " --match " + game::formatMatchName(leagueMatchName(settings, m.number));
   c += " --nodes " + std::to_string(m.nodes);
   c += " --max-turns " + std::to_string(settings.maxTurns);

@@ -52,9 +52,9 @@ std::vector<LeagueMatch> scheduledMatches(const std::vector<Army>& armies, const
 bool missingMatches(Database& league, const std::vector<Army>& armies, const PlayPlan& plan,
                     std::vector<LeagueMatch>* missing, std::string* problem);
 
-// The shell command that plays one match with velmora-sim at `simPath` and
-// writes its result: a line "velmora-league match ID", then the trace, then
-// each program's time over its turns.
+// The shell command, one simple command, that plays one match with
+// velmora-sim at `simPath` and writes its result: a line "velmora-league
+// match ID", then the trace, then each program's time over its turns.
 std::string matchCommand(const LeagueMatch& match, const std::vector<Army>& armies,
                          const LeagueSettings& settings, const PlayPlan& plan,
                          const std::string& simPath);
