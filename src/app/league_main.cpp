@@ -20,6 +20,7 @@
 #include "league/results.h"
 #include "league/schedule.h"
 #include "league/standings.h"
+#include "player/army_box.h"
 
 namespace {
 
@@ -95,6 +96,11 @@ bool currentArmies(league::Database& db, std::vector<league::Army>* armies) {
 }
 
 int play(league::Database& db, const app::LeagueOptions& o) {
+  if (o.plan.box) {
+    // Never played unboxed quietly: where no box can be made, nothing is.
+    const std::string problem = player::boxProblem();
+    if (!problem.empty()) return say("--box: " + problem + " (--no-box plays unboxed)");
+  }
   std::vector<league::Army> armies;
   if (!currentArmies(db, &armies)) return 1;
   league::PlayOptions p;

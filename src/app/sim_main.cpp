@@ -11,6 +11,7 @@
 
 #include "app/command_line.h"
 #include "app/sim_options.h"
+#include "player/army_box.h"
 #include "sim/simulator.h"
 
 namespace {
@@ -42,6 +43,15 @@ int main(int argc, char** argv) {
   if (!options.armies.logFolder.empty()) app::makeAbsolute(options.armies.logFolder);
   for (std::string& folder : options.armies.folders) {
     if (!folder.empty()) app::makeAbsolute(folder);
+  }
+  const bool programs = !options.armies.commands[0].empty() || !options.armies.commands[1].empty();
+  if (options.armies.box && programs) {
+    // Never played unboxed quietly: where no box can be made, nothing is.
+    const std::string problem = player::boxProblem();
+    if (!problem.empty()) {
+      std::fprintf(stderr, "%s: --box: %s\n", kProgram, problem.c_str());
+      return 2;
+    }
   }
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, endOnSignal);
   // A write to a reader that has gone fails with EPIPE rather than ending

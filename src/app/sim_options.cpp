@@ -17,7 +17,8 @@ const char* const kSimUsage =
     "                   [--match NAME] [--trace | --csv | --turns]\n"
     "                   [--piramides CMD] [--esferas CMD] [--turn-time MS] [--setup-time MS]\n"
     "                   [--army-memory MIB] [--army-log DIR] [--jobs J] [--turn-times]\n"
-    "                   [--piramides-folder DIR] [--esferas-folder DIR] [--league-match ID]\n"
+    "                   [--piramides-folder DIR] [--esferas-folder DIR] [--box | --no-box]\n"
+    "                   [--league-match ID]\n"
     "       velmora-sim --replay TRACE [--trace | --csv]\n"
     "Plays M matches on boards of N nodes without a window and prints a summary line.\n"
     "  --nodes N      120..510 in steps of 15 (default 120)\n"
@@ -41,6 +42,9 @@ const char* const kSimUsage =
     "  --piramides-folder DIR, --esferas-folder DIR\n"
     "                 that side's program runs in DIR (default: the folder velmora-sim is\n"
     "                 started in)\n"
+    "  --box          each program in a box: no network, the system read-only, its folder\n"
+    "                 read-only and no other, a /tmp of its own, its own processes only\n"
+    "  --no-box       each program with the user's rights (the default)\n"
     "  --turn-times   after the output, a line per side a program played: its turns and the\n"
     "                 mean, slowest and total time it took over them, in ms\n"
     "  --league-match ID\n"
@@ -144,6 +148,13 @@ const Option<SimCommandLine> kSimOptions[] = {
          if (static_cast<unsigned char>(ch) < 0x21 || ch == 0x7f) return false;
        }
        c.sim.leagueMatch = id;
+       return true;
+     }},
+    {{"--box", nullptr, nullptr},
+     [](const char*, SimCommandLine& c) { return (c.sim.armies.box = true); }},
+    {{"--no-box", nullptr, nullptr},
+     [](const char*, SimCommandLine& c) {
+       c.sim.armies.box = false;
        return true;
      }},
     {{"--turn-times", nullptr, nullptr},

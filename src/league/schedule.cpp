@@ -156,7 +156,7 @@ std::string matchCommand(const LeagueMatch& m, const std::vector<Army>& armies,
     c += std::string(" --") + sides[s] + " " + quoted(a->command);
     c += std::string(" --") + sides[s] + "-folder " + quoted(a->folder);
   }
-  if (plan.box) c += " --box";
+  c += plan.box ? " --box" : " --no-box";
   c += " --trace --turn-times";
   return c;
 }

@@ -22,7 +22,7 @@ constexpr long long kMostPairs = 100000;
 struct PlayPlan {
   long long pairs = 20;                   // matches of each pair on each side
   std::vector<int> nodes{120, 315, 510};  // board sizes, taken in turn
-  bool box = false;                       // each program in a box of its own
+  bool box = true;                        // each program in a box of its own
 };
 
 struct LeagueMatch {

@@ -137,6 +137,7 @@ void beginArmyPrograms() {
     const std::string& own = gSettings.folders[slotOf(side)];
     launch.folder = own.empty() ? gSettings.startFolder : own;
     launch.memoryBytes = gSettings.memoryBytes;
+    launch.box = gSettings.box;
     if (gSettings.logFolder == kNoArmyLog) {
       launch.logPath = kNoArmyLog;
     } else if (!gSettings.logFolder.empty()) {

@@ -29,6 +29,7 @@ struct ArmySettings {
   std::string startFolder;  // where the programs run: the folder the user started in
   std::string folders[2];   // Piramides, Esferas: where that side's program runs, if not there
   long long maxTurns = 2000;
+  bool box = false;     // each program in a box (player/army_box.h)
   bool wait = true;     // each answer awaited; false: asked, then looked for each frame
   bool replay = false;  // the answers are read from a trace; no program is run
   bool replayed[2] = {false, false};  // in a replay, the sides a program played

@@ -22,6 +22,8 @@
 #include <cstring>
 #include <vector>
 
+#include "player/army_box.h"
+
 extern char** environ;
 
 namespace player {
@@ -379,7 +381,9 @@ bool launchArmyProgram(ArmyProgram& p, const ArmyLaunch& launch, std::string* wh
   // The program run as sh -c would run it: a simple command directly, so
   // that the program itself holds the pipes, and its closing them, its exit
   // and its death by a signal are seen as they are.
-  const std::vector<std::string> run = invocation(launch.command, launch.folder);
+  std::vector<std::string> run = invocation(launch.command, launch.folder);
+  if (launch.box) run = boxedInvocation(run, launch.folder, launch.side);
+  const bool otherUser = launch.box && boxNeedsAnotherUser();
   std::vector<char*> arguments;
   for (std::size_t i = 1; i < run.size(); ++i)
     arguments.push_back(const_cast<char*>(run[i].c_str()));
@@ -415,6 +419,7 @@ bool launchArmyProgram(ArmyProgram& p, const ArmyLaunch& launch, std::string* wh
     close_range(3, ~0U, 0);
     if (chdir(launch.folder.c_str()) != 0) _exit(126);
     if (launch.memoryBytes > 0) setrlimit(RLIMIT_AS, &memory);
+    if (otherUser && !becomeBoxUser()) _exit(126);
     execve(run[0].c_str(), arguments.data(), environment.data());
     if (errno == ENOEXEC) execve("/bin/sh", asScript.data(), environment.data());
     _exit(errno == EACCES ? 126 : 127);

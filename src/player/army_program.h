@@ -22,6 +22,7 @@ struct ArmyLaunch {
   std::string folder;         // where it runs: the folder the user started in
   std::string logPath;        // where its standard error goes; empty: passed through
   long long memoryBytes = 0;  // the most address space it may take
+  bool box = false;           // run in a box of bubblewrap's (player/army_box.h)
 };
 
 struct ArmyProgram {
