@@ -11,7 +11,7 @@ const char* const kGameUsage =
     "usage: velmora [--window] [--nodes N] [--speed V] [--match NAME [--turn T]] [--info]\n"
     "               [--trace FILE] [--watch] [--data-dir DIR] [--help] [--version]\n"
     "               [--piramides CMD] [--esferas CMD] [--turn-time MS] [--setup-time MS]\n"
-    "               [--army-memory MIB] [--replay TRACE] [-display NAME]\n"
+    "               [--army-memory MIB] [--box | --no-box] [--replay TRACE] [-display NAME]\n"
     "Pyramids against spheres, turn by turn, on a random board, in 3D.\n"
     "  --window       play in an ordinary window (1024x768 to start, resizable;\n"
     "                 F11 switches it to full screen and back) instead of the\n"
@@ -32,6 +32,8 @@ const char* const kGameUsage =
     "                 runs it; its standard error goes to ~/.local/state/velmora/SIDE.log\n"
     "  --turn-time MS, --setup-time MS, --army-memory MIB\n"
     "                 a program's limits, as velmora-sim takes them\n"
+    "  --box          each program in a box, as velmora-sim --box runs it (--no-box: with\n"
+    "                 the user's rights, the default)\n"
     "  --replay TRACE shows the matches of a trace again, without running any program;\n"
     "                 --match NAME picks one of them\n"
     "  --help, -h     this text\n"
@@ -86,6 +88,12 @@ const Option<GameOptions> kGameOptions[] = {
      [](const char* v, GameOptions& o) { return readMilliseconds(v, &o.setUpMs); }},
     {{"--army-memory", nullptr, kMemoryAllowed},
      [](const char* v, GameOptions& o) { return readMemory(v, &o.armyMemory); }},
+    {{"--box", nullptr, nullptr}, [](const char*, GameOptions& o) { return (o.box = true); }},
+    {{"--no-box", nullptr, nullptr},
+     [](const char*, GameOptions& o) {
+       o.box = false;
+       return true;
+     }},
     {{"--replay", nullptr, "the name of a trace to read (not beginning with -)"},
      [](const char* v, GameOptions& o) { return readFileName(v, &o.replay); }},
     {{"--info", nullptr, nullptr}, [](const char*, GameOptions& o) { return (o.info = true); }},

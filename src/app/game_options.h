@@ -28,6 +28,7 @@ struct GameOptions {
   int turnMs = 1000;              // a program's time for a turn, and for the set-up
   int setUpMs = 5000;
   long long armyMemory = 2LL << 30;
+  bool box = false;    // each program in a box (player/army_box.h)
   std::string replay;  // a trace whose matches are shown again
 };
 

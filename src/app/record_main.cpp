@@ -21,6 +21,7 @@
 #include "match/match_control.h"
 #include "match/match_timeline.h"
 #include "platform/offscreen.h"
+#include "player/army_box.h"
 #include "player/army_program.h"
 #include "record/recording.h"
 #include "record/video_file.h"
@@ -116,6 +117,7 @@ std::string setUpArmies(record::RecordOptions& o, const std::string& startFolder
   settings.limits = {o.setUpMs, o.turnMs};
   settings.memoryBytes = o.armyMemory;
   settings.startFolder = startFolder;
+  settings.box = o.box;
   settings.wait = true;
   if (!o.replay.empty()) {
     std::vector<game::ReplayedMatch> matches;
@@ -142,6 +144,13 @@ std::string setUpArmies(record::RecordOptions& o, const std::string& startFolder
       *status = 2;
       return std::string("the command of --") + (i == 0 ? "piramides" : "esferas") +
              " cannot be run: " + problem;
+    }
+  }
+  if (settings.box && (!o.armies[0].empty() || !o.armies[1].empty())) {
+    const std::string problem = player::boxProblem();
+    if (!problem.empty()) {
+      *status = 2;
+      return "--box: " + problem;
     }
   }
   game::setArmySettings(settings);

@@ -12,7 +12,7 @@ namespace app {
 const char* const kRecordUsage =
     "usage: velmora-record (--nodes N (--match NAME | --seed S) | --replay TRACE [--match NAME])\n"
     "                      [--piramides CMD] [--esferas CMD] [--turn-time MS] [--setup-time MS]\n"
-    "                      [--army-memory MIB] [--speed V]\n"
+    "                      [--army-memory MIB] [--box | --no-box] [--speed V]\n"
     "                      [--view top|oblique|free|orbit] [--size WxH] [--fps F]\n"
     "                      [--from-turn A] [--to-turn B] [--pause SECONDS] [--info] [--quiet]\n"
     "                      [--data-dir DIR]\n"
@@ -24,7 +24,8 @@ const char* const kRecordUsage =
     "  --replay TRACE   or a match of a trace, as it was played, without running any program\n"
     "  --piramides CMD, --esferas CMD\n"
     "                   that side is played by the program CMD (run by sh -c), as velmora-sim\n"
-    "                   runs it; --turn-time MS, --setup-time MS, --army-memory MIB its limits\n"
+    "                   runs it; --turn-time MS, --setup-time MS, --army-memory MIB its limits,\n"
+    "                   --box in a box as velmora-sim --box runs it (--no-box: not, the default)\n"
     "  --speed V        the move speed: 1, 2, 4, 8 or 16 (default 1)\n"
     "  --view V         the camera: top, oblique or free, as keys 1 2 3 set it up, or orbit\n"
     "                   (key 4), circling the board once a minute (default top)\n"
@@ -141,6 +142,13 @@ const Option<RecordCommandLine> kRecordOptions[] = {
      [](const char* v, RecordCommandLine& c) { return readMilliseconds(v, &c.record.setUpMs); }},
     {{"--army-memory", nullptr, kMemoryAllowed},
      [](const char* v, RecordCommandLine& c) { return readMemory(v, &c.record.armyMemory); }},
+    {{"--box", nullptr, nullptr},
+     [](const char*, RecordCommandLine& c) { return (c.record.box = true); }},
+    {{"--no-box", nullptr, nullptr},
+     [](const char*, RecordCommandLine& c) {
+       c.record.box = false;
+       return true;
+     }},
     {{"--speed", nullptr, kSpeedAllowed},
      [](const char* v, RecordCommandLine& c) { return readSpeed(v, &c.record.speed); }},
     {{"--view", nullptr, "top, oblique, free or orbit"},

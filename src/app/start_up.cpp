@@ -38,6 +38,7 @@
 #include "platform/key_repeat.h"
 #include "platform/message_box.h"
 #include "platform/one_copy.h"
+#include "player/army_box.h"
 #include "player/army_program.h"
 #include "sim/trace_replay.h"
 #include "state/game_state.h"
@@ -177,6 +178,7 @@ void setUpArmies(const GameOptions& options, const std::string& startFolder) {
   settings.limits = {options.setUpMs, options.turnMs};
   settings.memoryBytes = options.armyMemory;
   settings.startFolder = startFolder;
+  settings.box = options.box;
   settings.wait = false;
   if (!options.replay.empty()) {
     std::vector<game::ReplayedMatch> matches;
@@ -203,6 +205,11 @@ void setUpArmies(const GameOptions& options, const std::string& startFolder) {
     }
   }
   if (!settings.commands[0].empty() || !settings.commands[1].empty()) {
+    const std::string boxProblem = settings.box ? player::boxProblem() : "";
+    if (!boxProblem.empty()) {
+      std::fprintf(stderr, "velmora: --box: %s\n", boxProblem.c_str());
+      std::exit(2);
+    }
     settings.logFolder = armyLogFolder();
     settings.logPrefix = "army";
     if (settings.logFolder.empty()) {

@@ -56,6 +56,7 @@ struct RecordOptions {
   int turnMs = 1000;      // a program's time for a turn, and for the set-up
   int setUpMs = 5000;
   long long armyMemory = 2LL << 30;
+  bool box = false;    // each program in a box (player/army_box.h)
   std::string replay;  // a trace whose match (the first, or the one --match names) is filmed
 };
 

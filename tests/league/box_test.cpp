@@ -229,6 +229,27 @@ TEST_F(Box, WhereNoBoxCanBeMadeBoxRefusesWithOneLine) {
   EXPECT_EQ(slurp(dir_ + "/out"), "");
 }
 
+// The recorder takes --box as velmora-sim does: the army it films is
+// boxed, and says so in what it writes on its standard error.
+TEST_F(Box, TheRecorderBoxesTheArmiesItFilms) {
+  const std::string army = "python3 intruder.py " + secret_ + " x x 0 x home own";
+  const std::string line = "cd " + dir_ +
+                           "/army && timeout 120 " VELMORA_RECORD_PATH
+                           " --nodes 120 --match 7eddc1d1E --from-turn 2 --quiet --box "
+                           "--esferas '" +
+                           army + "' -o " + dir_ + "/film.png 2>" + dir_ + "/err";
+  const int raw = std::system(line.c_str());
+  const std::string err = slurp(dir_ + "/err");
+  if (WEXITSTATUS(raw) != 0 && err.find("EGL") != std::string::npos) {
+    GTEST_SKIP() << "no offscreen drawing here: " << err;
+  }
+  ASSERT_EQ(WEXITSTATUS(raw), 0) << err;
+  EXPECT_TRUE(fs::exists(dir_ + "/film.png"));
+  const std::map<std::string, std::string> seen = attemptsOf(err);
+  EXPECT_EQ(seen.count("home") == 1 ? seen.at("home") : "", "refused FileNotFoundError") << err;
+  EXPECT_EQ(seen.count("own") == 1 ? seen.at("own") : "", "refused OSError") << err;
+}
+
 // A league plays boxed unless told not to: the same matches as unboxed.
 TEST_F(Box, ALeaguePlaysBoxedByDefault) {
   const std::string make = "new --seed 4 >/dev/null && " + kLeague + " --db D add intruder " +
