@@ -104,11 +104,18 @@ package: build
 
 # Matches per second and peak memory of the headless simulator, one line per
 # board size (the raw output lands in $(BUILD)/bench); then how long the
-# game's seeks take, and what a turn of a program's side costs the engine.
+# game's seeks take, and what a turn of a program's side costs the engine;
+# then a league of five armies played by velmora-league, unboxed and boxed,
+# against the same matches as velmora-sim tournaments, the database's size
+# per match, and table on 100,000 made-up matches (LEAGUE_BENCH_PAIRS
+# matches a pair and side, LEAGUE_BENCH_ROUNDS rounds).
+LEAGUE_BENCH_PAIRS ?= 20
+LEAGUE_BENCH_ROUNDS ?= 2
 bench: build
 	@scripts/bench.sh $(BUILD) $(BUILD)/bench 120:1000 510:100
 	@$(BUILD)/velmora-seek-bench 120 510
 	@$(BUILD)/velmora-army-turn-bench 120 510
+	@scripts/bench-league.sh $(BUILD) $(BUILD)/bench $(LEAGUE_BENCH_PAIRS) $(LEAGUE_BENCH_ROUNDS)
 
 # Frames per second and CPU use of the real game on a private X server.
 bench-game: build-game deps-demo

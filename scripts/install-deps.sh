@@ -23,14 +23,15 @@ set -eu
 me="install-deps.sh"
 here=$(cd "$(dirname "$0")/.." && pwd)
 
-# Compilers, the libraries the game and the recorder link, the software
-# renderer they draw with (in a window, and through EGL with no display), and
-# what our generators of the game's data files read.
+# Compilers, the libraries the game, the recorder and the league link (the
+# league keeps its matches in SQLite, their moves deflated by zlib), the
+# software renderer they draw with (in a window, and through EGL with no
+# display), and what our generators of the game's data files read.
 game="
   g++ make cmake ninja-build pkg-config
   freeglut3-dev libglu1-mesa-dev libgl-dev libegl-dev libx11-dev libxrandr-dev libxxf86vm-dev
   libgl1-mesa-dri libglx-mesa0 libegl-mesa0
-  libfreetype-dev fonts-dejavu-core libpng-dev
+  libfreetype-dev fonts-dejavu-core libpng-dev libsqlite3-dev zlib1g-dev
   x11-utils
 "
 # The encoder of velmora-record's videos.
@@ -42,9 +43,10 @@ demo="
   xserver-xorg-core xserver-xorg-video-dummy xdotool x11-xserver-utils imagemagick ffmpeg
 "
 # The test suite and the other targets (python3 runs the armies of the tests
-# and the starter army in Python).
+# and the starter army in Python; the league's boxes are bubblewrap's, and its
+# matches go to GNU parallel, as its docs show).
 all="
-  time libgtest-dev apitrace python3
+  time libgtest-dev apitrace python3 bubblewrap parallel
   dpkg-dev desktop-file-utils man-db lintian appstream mandoc
   clang libclang-rt-14-dev clang-format
   xvfb weston xwayland gnuplot-nox

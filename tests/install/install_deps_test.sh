@@ -81,7 +81,7 @@ run "$deps" all
 # line naming the target root runs, in this checkout.
 printf '%s\n' g++ make cmake ninja-build pkg-config freeglut3-dev libglu1-mesa-dev libgl-dev \
   libegl-dev libx11-dev libxrandr-dev libxxf86vm-dev libgl1-mesa-dri libglx-mesa0 libegl-mesa0 \
-  libfreetype-dev fonts-dejavu-core libpng-dev x11-utils >"$work/installed"
+  libfreetype-dev fonts-dejavu-core libpng-dev libsqlite3-dev zlib1g-dev x11-utils >"$work/installed"
 run "$deps" record
 [ "$status" -eq 1 ] || fail "a user who cannot install ended with $status"
 [ ! -s "$work/out" ] && [ "$(lines "$work/err")" -eq 1 ] || fail "not one line: $(cat "$work/out" "$work/err")"
@@ -109,7 +109,7 @@ run "$deps" record
 [ ! -s "$work/err" ] && [ "$(lines "$work/out")" -eq 2 ] || fail "not two lines: $(cat "$work/out" "$work/err")"
 grep -qx "install-deps.sh: updating the package lists (apt-get update; its output goes to $work/deps.log)" \
   "$work/out" || fail "the first step: $(cat "$work/out")"
-grep -qx "install-deps.sh: installing what the game and its recorder need: 20 missing, 285 packages with what they depend on, 12.5 MB to download, 794 MB once unpacked" \
+grep -qx "install-deps.sh: installing what the game and its recorder need: 22 missing, 285 packages with what they depend on, 12.5 MB to download, 794 MB once unpacked" \
   "$work/out" || fail "the second step: $(cat "$work/out")"
 grep -q "Reading database" "$work/deps.log" || fail "dpkg's words are not in the log"
 [ "$(grep -c "DEBIAN_FRONTEND=noninteractive uid=0 " "$work/calls")" -eq 3 ] ||

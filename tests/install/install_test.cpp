@@ -27,7 +27,7 @@ const std::string kUnpacked = kPackageDir + "/root/usr";
 const std::string kMetainfo = "share/metainfo/" VELMORA_APPSTREAM_ID ".metainfo.xml";
 // The programs the package builds, where it installs them.
 const std::vector<std::string> kPrograms = {"games/velmora-sim", "games/velmora-record",
-                                            "libexec/velmora/velmora"};
+                                            "games/velmora-league", "libexec/velmora/velmora"};
 
 // Every regular file under `root`, named relative to it.
 std::set<std::string> filesUnder(const std::string& root) {
@@ -71,6 +71,7 @@ TEST(InstalledTree, HoldsTheGameItsDataAndItsDesktopFilesAndNothingElse) {
       "games/velmora",
       "games/velmora-sim",
       "games/velmora-record",
+      "games/velmora-league",
       "libexec/velmora/velmora",
       "share/applications/velmora.desktop",
       kMetainfo,
@@ -80,6 +81,7 @@ TEST(InstalledTree, HoldsTheGameItsDataAndItsDesktopFilesAndNothingElse) {
       "share/man/man6/velmora.6.gz",
       "share/man/man6/velmora-sim.6.gz",
       "share/man/man6/velmora-record.6.gz",
+      "share/man/man6/velmora-league.6.gz",
   };
   // The data files and icons are whatever the build generated, byte for byte.
   std::vector<std::pair<std::string, std::string>> generated = {
@@ -162,7 +164,8 @@ TEST(InstalledTree, LauncherHandsTheGameItsArgumentsAndItsExitStatus) {
 TEST(InstalledTree, ManPagesRenderWithoutWarningsAndNameEveryOption) {
   ASSERT_TRUE(xtest::haveProgram("mandoc")) << "scripts/install-deps.sh installs mandoc";
   const std::string pages = kInstalled + "/share/man/man6/";
-  for (const std::string page : {"velmora.6.gz", "velmora-sim.6.gz", "velmora-record.6.gz"}) {
+  for (const std::string page :
+       {"velmora.6.gz", "velmora-sim.6.gz", "velmora-record.6.gz", "velmora-league.6.gz"}) {
     SCOPED_TRACE(page);
     std::string out;
     std::string err;
@@ -181,7 +184,8 @@ TEST(InstalledTree, ManPagesRenderWithoutWarningsAndNameEveryOption) {
     const char* page;
     int options;
   } programs[] = {{VELMORA_SIM_PATH, "velmora-sim.6.gz", 8},
-                  {VELMORA_RECORD_PATH, "velmora-record.6.gz", 13}};
+                  {VELMORA_RECORD_PATH, "velmora-record.6.gz", 13},
+                  {VELMORA_LEAGUE_PATH, "velmora-league.6.gz", 14}};
   for (const auto& p : programs) {
     std::string usage;
     ASSERT_EQ(xtest::runProgram({p.program, "--help"}, "", &usage, nullptr), 0);
