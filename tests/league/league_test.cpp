@@ -388,6 +388,22 @@ TEST_F(League, TwoPlaysAtOnceShareTheWork) {
   EXPECT_EQ(integrity("league.db"), "ok\n");
 }
 
+// --until stops play from starting matches after that long: the ones it
+// started are kept, whole, and it says how many are left.
+TEST_F(League, UntilStopsStartingMatchesAndKeepsThoseItStarted) {
+  makeLeague("league.db");
+  const Run run = league("league.db", "play --until 1 --jobs 2 --no-box --pairs 50 --nodes 120");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const long long kept = count("league.db", "matches");
+  EXPECT_GT(kept, 0);
+  EXPECT_LT(kept, 600);
+  EXPECT_NE(run.out.find("; " + std::to_string(600 - kept) + " still to play\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_EQ(count("league.db", "claims"), 0);
+  EXPECT_EQ(integrity("league.db"), "ok\n");
+}
+
 // A disk that fills stops play with one line; what it kept stands, whole,
 // and once there is room the next play plays the rest. The disk is a
 // small tmpfs, mounted in a mount namespace of the test's own.
