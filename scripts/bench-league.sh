@@ -4,7 +4,8 @@
 # a pair and side at 120 nodes on 2 cores, played (1) by velmora-sim
 # tournaments one pair and side at a time (--jobs 2), (2) by velmora-league
 # play --no-box --jobs 2, (3) by velmora-league play --jobs 2, boxed; each
-# ROUNDS times, alternated, wall-clock time taken. Then the database's size
+# ROUNDS times, alternated, wall-clock and CPU time taken (the CPU of
+# every process each way starts, the armies' included). Then the database's size
 # per match, and how long `table` takes on a made-up league of 100,000
 # matches. One line per figure; the raw output goes to OUT/league-bench.txt.
 # Usage: scripts/bench-league.sh BUILD OUT [PAIRS] [ROUNDS] [MADE_UP_MATCHES]
@@ -44,55 +45,59 @@ make_league() {
   done
 }
 
-# The same matches as velmora-sim tournaments, one pair and side at a time.
-tournaments() {
-  for p in builtin greedy hunter hunter-2 hunter-3; do
-    for e in builtin greedy hunter hunter-2 hunter-3; do
-      [ "$p" = "$e" ] && continue
-      set -- --nodes 120 --matches "$pairs" --seed $seed --jobs 2
-      for side in piramides esferas; do
-        army=$p
-        [ $side = esferas ] && army=$e
-        case $army in
-          builtin) ;;
-          greedy) set -- "$@" --$side "python3 greedy.py" --$side-folder "$work/greedy" ;;
-          *) set -- "$@" --$side ./hunter --$side-folder "$work/$army" ;;
-        esac
-      done
-      (cd "$work" && "$sim" "$@") >>"$raw"
+# The same matches as velmora-sim tournaments, one pair and side at a time,
+# as a script of their commands.
+: >"$work/tournaments.sh"
+for p in builtin greedy hunter hunter-2 hunter-3; do
+  for e in builtin greedy hunter hunter-2 hunter-3; do
+    [ "$p" = "$e" ] && continue
+    line="'$sim' --nodes 120 --matches $pairs --seed $seed --jobs 2"
+    for side in piramides esferas; do
+      army=$p
+      [ $side = esferas ] && army=$e
+      case $army in
+        builtin) ;;
+        greedy) line="$line --$side 'python3 greedy.py' --$side-folder '$work/greedy'" ;;
+        *) line="$line --$side ./hunter --$side-folder '$work/$army'" ;;
+      esac
     done
+    echo "$line" >>"$work/tournaments.sh"
   done
-}
+done
 
-now() { date +%s.%N; }
-since() { awk -v a="$(now)" -v b="$1" 'BEGIN {printf "%.3f", a - b}'; }
+# Runs a way of playing them under time(1): "WALL CPU" in seconds.
+timed() {
+  /usr/bin/time -f "%e %U %S" -o "$work/took" "$@" >>"$raw"
+  awk '{printf "%.3f %.3f", $1, $2 + $3}' "$work/took"
+}
 plus() { awk -v a="$1" -v b="$2" 'BEGIN {printf "%.3f", a + b}'; }
-total_sim=0 total_open=0 total_boxed=0
+
+total_sim=0 total_open=0 total_boxed=0 cpu_sim=0 cpu_open=0 cpu_boxed=0
 round=1
 while [ $round -le "$rounds" ]; do
   for way in sim open boxed; do
-    start=$(now)
     case $way in
-      sim) tournaments ;;
+      sim) took=$(cd "$work" && timed sh tournaments.sh) ;;
       open)
         make_league "$work/open.db"
-        "$league" --db "$work/open.db" play --no-box --jobs 2 --pairs "$pairs" --nodes 120 >>"$raw" ;;
+        took=$(timed "$league" --db "$work/open.db" play --no-box --jobs 2 --pairs "$pairs" --nodes 120) ;;
       boxed)
         make_league "$work/boxed.db"
-        "$league" --db "$work/boxed.db" play --jobs 2 --pairs "$pairs" --nodes 120 >>"$raw" ;;
+        took=$(timed "$league" --db "$work/boxed.db" play --jobs 2 --pairs "$pairs" --nodes 120) ;;
     esac
-    took=$(since "$start")
-    echo "== round $round, $way: $took s" >>"$raw"
-    eval "total_$way=\$(plus \"\$total_$way\" $took)"
+    echo "== round $round, $way: $took s (wall, CPU)" >>"$raw"
+    eval "total_$way=\$(plus \"\$total_$way\" ${took% *})"
+    eval "cpu_$way=\$(plus \"\$cpu_$way\" ${took#* })"
   done
   round=$((round + 1))
 done
 matches=$((20 * pairs))
-awk -v s="$total_sim" -v o="$total_open" -v b="$total_boxed" -v r="$rounds" -v m="$matches" 'BEGIN {
+awk -v s="$total_sim" -v o="$total_open" -v b="$total_boxed" -v cs="$cpu_sim" -v co="$cpu_open" \
+  -v cb="$cpu_boxed" -v r="$rounds" -v m="$matches" 'BEGIN {
   printf "league of 5 armies, %d matches at 120 nodes on 2 cores, mean of %d rounds:\n", m, r
-  printf "  velmora-sim tournaments, a pair and side at a time: %.1f s\n", s / r
-  printf "  velmora-league play --no-box: %.1f s, %.2fx the tournaments\n", o / r, o / s
-  printf "  velmora-league play, boxed: %.1f s, %.2fx the tournaments\n", b / r, b / s
+  printf "  velmora-sim tournaments, a pair and side at a time: %.1f s (%.1f s CPU)\n", s / r, cs / r
+  printf "  velmora-league play --no-box: %.1f s (%.1f s CPU), %.2fx the tournaments (CPU %.2fx)\n", o / r, co / r, o / s, co / cs
+  printf "  velmora-league play, boxed: %.1f s (%.1f s CPU), %.2fx the tournaments (CPU %.2fx)\n", b / r, cb / r, b / s, cb / cs
 }'
 
 # What the database keeps: its size over its matches, after a checkpoint.
@@ -136,8 +141,6 @@ while len(rows) < count:
 c.executemany("insert or ignore into matches values(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)", rows)
 c.commit()
 PYTHON
-start=$(now)
-"$league" --db "$work/made-up.db" table >>"$raw"
-took=$(since "$start")
-echo "$took" | awk -v n="$made_up" '{printf "table on a made-up league of %d matches: %.2f s\n", n, $1}'
+took=$(timed "$league" --db "$work/made-up.db" table)
+echo "${took% *}" | awk -v n="$made_up" '{printf "table on a made-up league of %d matches: %.2f s\n", n, $1}'
 echo "raw output: $raw"

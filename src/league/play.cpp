@@ -33,6 +33,7 @@ struct Running {
   std::string said;  // its standard error, passed on line by line
   LeagueMatch match;
   std::string id;
+  int status = 0;  // as waitpid gives it, once it has ended
 };
 
 // Who claims: this process, known by its host, number and start.
@@ -87,6 +88,8 @@ bool claimLives(const Claimant& me, const std::string& host, long long pid, long
 bool claim(Database& league, const Claimant& me, const LeagueMatch& m, bool* mine,
            std::string* problem) {
   *mine = false;
+  // A claim need not outlast a power cut, only the process: no sync for it.
+  execute(league, "PRAGMA synchronous=NORMAL", problem);
   if (!beginWriting(league, problem)) return false;
   Statement played(league.db,
                    "SELECT 1 FROM matches WHERE piramides = ? AND esferas = ? AND nodes = ? AND "
@@ -110,7 +113,9 @@ bool claim(Database& league, const Claimant& me, const LeagueMatch& m, bool* min
       return false;
     }
   }
-  if (!commit(league, problem)) return false;
+  const bool committed = commit(league, problem);
+  execute(league, "PRAGMA synchronous=FULL", problem);
+  if (!committed) return false;
   *mine = free;
   return true;
 }
@@ -234,9 +239,11 @@ PlayOutcome playLeague(Database& league, const std::vector<Army>& armies,
   const double until = options.seconds > 0 ? nowSeconds() + options.seconds : 0;
   const int jobs = std::max(1, std::min(options.jobs, kMostJobs));
   std::vector<Running> running;
+  std::vector<Running> ended;
   std::size_t next = 0;
   bool stopping = false;
-  for (;;) {
+  // Starts matches while there is room and time.
+  const auto startMatches = [&]() {
     if (gInterrupted != 0 || (until > 0 && nowSeconds() >= until)) stopping = true;
     while (!stopping && static_cast<int>(running.size()) < jobs && next < missing.size()) {
       const LeagueMatch m = missing[next++];
@@ -260,8 +267,36 @@ PlayOutcome playLeague(Database& league, const std::vector<Army>& armies,
       }
       running.push_back(std::move(r));
     }
-    if (running.empty()) break;
+  };
+  // Takes the result of a match whose command has ended.
+  const auto take = [&](Running& r) {
+    Taken taken = Taken::kRefused;
+    const std::string head = kResultHead + r.id + "\n";
+    if (gInterrupted != 0) {
+      problem = "stopped";
+    } else if (r.text.compare(0, head.size(), head) != 0) {
+      problem = "its command wrote no result (" + statusText(r.status) + ")";
+    } else {
+      taken = takeResult(league, armies, r.id, r.text.substr(head.size()), &problem);
+    }
+    if (taken == Taken::kKept) ++outcome.taken.kept;
+    if (taken == Taken::kAlready) ++outcome.taken.already;
+    if (taken == Taken::kRefused) {
+      ++outcome.failed;
+      if (gInterrupted == 0) {
+        std::fprintf(err, "velmora-league: %s: not kept: %s\n", r.id.c_str(), problem.c_str());
+      }
+      dropClaim(league, r.match);
+    }
+    if (taken == Taken::kFailed) {
+      std::fprintf(err, "velmora-league: cannot keep the result of %s in %s: %s\n", r.id.c_str(),
+                   league.path.c_str(), problem.c_str());
+      dropClaim(league, r.match);
+      stopping = outcome.stopped = true;
+    }
+  };
 
+  for (startMatches(); !running.empty();) {
     std::vector<pollfd> watched;
     for (const Running& r : running) {
       watched.push_back({r.out, POLLIN, 0});
@@ -286,36 +321,17 @@ PlayOutcome playLeague(Database& league, const std::vector<Army>& armies,
       }
       passOn(r, err, true);
       close(r.out);
-      int status = 0;
-      while (waitpid(r.pid, &status, 0) < 0 && errno == EINTR) {
+      while (waitpid(r.pid, &r.status, 0) < 0 && errno == EINTR) {
       }
       forgetChild(r.pid);
-      Taken taken = Taken::kRefused;
-      const std::string head = kResultHead + r.id + "\n";
-      if (gInterrupted != 0) {
-        problem = "stopped";
-      } else if (r.text.compare(0, head.size(), head) != 0) {
-        problem = "its command wrote no result (" + statusText(status) + ")";
-      } else {
-        taken = takeResult(league, armies, r.id, r.text.substr(head.size()), &problem);
-      }
-      if (taken == Taken::kKept) ++outcome.taken.kept;
-      if (taken == Taken::kAlready) ++outcome.taken.already;
-      if (taken == Taken::kRefused) {
-        ++outcome.failed;
-        if (gInterrupted == 0) {
-          std::fprintf(err, "velmora-league: %s: not kept: %s\n", r.id.c_str(), problem.c_str());
-        }
-        dropClaim(league, r.match);
-      }
-      if (taken == Taken::kFailed) {
-        std::fprintf(err, "velmora-league: cannot keep the result of %s in %s: %s\n", r.id.c_str(),
-                     league.path.c_str(), problem.c_str());
-        dropClaim(league, r.match);
-        stopping = outcome.stopped = true;
-      }
+      ended.push_back(std::move(r));
       running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
     }
+    // The next matches start before the last ones are checked, so that
+    // the checking keeps no job waiting.
+    startMatches();
+    for (Running& r : ended) take(r);
+    ended.clear();
   }
   if (gInterrupted != 0) outcome.stopped = true;
   std::vector<LeagueMatch> left;

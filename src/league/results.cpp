@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <sstream>
 
 #include "league/move_codec.h"
 #include "player/fault.h"
@@ -64,6 +66,35 @@ bool splitResult(const std::string& text, std::string* trace, Times times[2]) {
   }
   *trace = text.substr(0, end);
   return true;
+}
+
+// How a match ended, as its result line says it: "result 1
+// winner=PIRAMIDES turns=32 forfeit=ESFERAS reason=timeout".
+struct Outcome {
+  int winner = 0;
+  long long turns = 0;
+  int forfeitSide = 0;
+  player::Fault forfeit = player::Fault::kNone;
+};
+
+int sideOfWord(const std::string& word) {
+  return word == "PIRAMIDES" ? 1 : word == "ESFERAS" ? 2 : 0;
+}
+
+bool readOutcome(const std::string& trace, Outcome* outcome) {
+  const std::size_t at = trace.rfind("\nresult ");
+  if (at == std::string::npos) return false;
+  std::istringstream words(trace.substr(at + 1, trace.find('\n', at + 1) - at - 1));
+  for (std::string w; words >> w;) {
+    const std::size_t equals = w.find('=');
+    const std::string key = w.substr(0, equals);
+    const std::string value = equals == std::string::npos ? "" : w.substr(equals + 1);
+    if (key == "winner") outcome->winner = sideOfWord(value);
+    if (key == "turns") outcome->turns = std::atoll(value.c_str());
+    if (key == "forfeit") outcome->forfeitSide = sideOfWord(value);
+    if (key == "reason") outcome->forfeit = player::faultOfWord(value.c_str());
+  }
+  return outcome->turns > 0;
 }
 
 // The trace read and played again by the simulator's reader, from a file in
@@ -138,20 +169,26 @@ Taken takeResult(Database& league, const std::vector<Army>& armies, const std::s
     *problem = "the trace is of another match than its id names";
     return Taken::kRefused;
   }
-  const game::MatchPlayedAgain again = game::playMatchAgain(r, league.settings.maxTurns);
-  if (again.trace != trace) {
-    *problem = "the trace does not play again the same with this league's turn limit";
+  // The trace agrees with its match, its result line with it: read there.
+  Outcome outcome;
+  if (!readOutcome(trace, &outcome)) {
+    *problem = "the trace has no result";
     return Taken::kRefused;
   }
-  const game::MatchRecord& record = again.record;
+  if (outcome.turns > league.settings.maxTurns ||
+      (outcome.winner == 0 && outcome.turns != league.settings.maxTurns)) {
+    *problem = "the match was played to another turn limit than this league's (" +
+               std::to_string(league.settings.maxTurns) + ")";
+    return Taken::kRefused;
+  }
   if (!beginWriting(league, problem)) return Taken::kFailed;
   Statement add(league.db,
                 "INSERT OR IGNORE INTO matches(piramides, esferas, nodes, number, winner, turns, "
                 "forfeit, reason, piramides_turns, piramides_us, piramides_most_us, esferas_turns, "
                 "esferas_us, esferas_most_us, moves) VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
   add.bind(1, m.piramides).bind(2, m.esferas).bind(3, m.nodes).bind(4, m.number);
-  add.bind(5, record.winner).bind(6, record.turns).bind(7, record.forfeitSide);
-  add.bind(8, static_cast<long long>(record.forfeit));
+  add.bind(5, outcome.winner).bind(6, outcome.turns).bind(7, outcome.forfeitSide);
+  add.bind(8, static_cast<long long>(outcome.forfeit));
   for (int s = 0; s < 2; ++s) {
     add.bind(9 + 3 * s, times[s].turns).bind(10 + 3 * s, times[s].totalUs);
     add.bind(11 + 3 * s, times[s].mostUs);

@@ -397,8 +397,7 @@ TEST_F(League, UntilStopsStartingMatchesAndKeepsThoseItStarted) {
   const long long kept = count("league.db", "matches");
   EXPECT_GT(kept, 0);
   EXPECT_LT(kept, 600);
-  EXPECT_NE(run.out.find("; " + std::to_string(600 - kept) + " still to play\n"),
-            std::string::npos)
+  EXPECT_NE(run.out.find("; " + std::to_string(600 - kept) + " still to play\n"), std::string::npos)
       << run.out;
   EXPECT_EQ(count("league.db", "claims"), 0);
   EXPECT_EQ(integrity("league.db"), "ok\n");
