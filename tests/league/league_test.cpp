@@ -286,6 +286,18 @@ TEST_F(League, AResultThatDoesNotReplayIsRefusedWithOneLine) {
   EXPECT_NE(said[4].find("the trace ends where"), std::string::npos) << said[4];
   EXPECT_EQ(count("league.db", "matches"), 8);
   EXPECT_EQ(integrity("league.db"), "ok\n");
+
+  // A match played to another turn limit than the league's, undecided at
+  // it: a good trace, but not this league's match.
+  const Run short5 = shell(kLeague + " pending --no-box --pairs 2 --nodes 120 | tail -n 1 | "
+                           "sed 's/--max-turns 2000/--max-turns 5/' | sh > short");
+  ASSERT_EQ(short5.status, 0) << short5.err;
+  const Run refused = league("league.db", "import short");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.err.find(" refused: the match was played to another turn limit than this "
+                             "league's (2000)"),
+            std::string::npos)
+      << refused.err;
 }
 
 // The same results, taken in another order into a league whose armies were
