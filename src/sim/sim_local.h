@@ -59,4 +59,8 @@ SimResult playInWorkers(const SimOptions& options, TraceOutput& out, std::FILE* 
 // The trace options.replay names, played again and held against itself.
 SimResult replayTrace(const SimOptions& options, TraceOutput& out, std::FILE* err);
 
+// The same, the trace read from `in` (options.replay its name in messages).
+SimResult replayTraceFrom(std::FILE* in, const SimOptions& options, TraceOutput& out,
+                          std::FILE* err);
+
 }  // namespace game
