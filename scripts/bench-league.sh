@@ -10,6 +10,11 @@
 # matches. One line per figure; the raw output goes to OUT/league-bench.txt.
 # Usage: scripts/bench-league.sh BUILD OUT [PAIRS] [ROUNDS] [MADE_UP_MATCHES]
 set -eu
+# The system's programs alone, the same for the three ways: a box looks for
+# an army's interpreter on this PATH, and one earlier on the user's (a
+# version manager's shims) would cost the unboxed ways its start-up alone.
+PATH=/usr/local/bin:/usr/bin:/bin
+export PATH
 
 usage="usage: scripts/bench-league.sh BUILD OUT [PAIRS] [ROUNDS] [MADE_UP_MATCHES]"
 build=$(cd "${1:?$usage}" && pwd)

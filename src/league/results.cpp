@@ -16,6 +16,7 @@
 #include "league/move_codec.h"
 #include "player/fault.h"
 #include "sim/match_replay.h"
+#include "sim/trace_reader.h"
 #include "sim/trace_replay.h"
 
 namespace league {
@@ -230,11 +231,11 @@ bool takeResults(Database& league, const std::vector<Army>& armies, std::istream
     if (taken == Taken::kRefused) {
       ++count->refused;
       std::fprintf(err, "velmora-league: %s:%lld: result %s refused: %s\n", source.c_str(),
-                   headLine, id.substr(0, 100).c_str(), problem.c_str());
+                   headLine, game::shownText(id, 0, 100).c_str(), problem.c_str());
     }
     if (taken == Taken::kFailed) {
       std::fprintf(err, "velmora-league: cannot keep the result of %s in %s: %s\n",
-                   id.substr(0, 100).c_str(), league.path.c_str(), problem.c_str());
+                   game::shownText(id, 0, 100).c_str(), league.path.c_str(), problem.c_str());
       return false;
     }
     return true;

@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "sim/simulator.h"
+#include "sim/trace_reader.h"
 
 namespace league {
 
@@ -68,7 +69,7 @@ std::string matchId(const LeagueMatch& m, const std::vector<Army>& armies,
 bool parseMatchId(const std::string& id, const std::vector<Army>& armies,
                   const LeagueSettings& settings, LeagueMatch* match, std::string* problem) {
   const std::vector<std::string> parts = splitColons(id);
-  const std::string said = "\"" + id.substr(0, 80) + "\"";
+  const std::string said = game::shownText(id, 0, 80);
   if (parts.size() != 4) {
     *problem = said + " is not a match's id (PIRAMIDES:ESFERAS:NODES:NAME)";
     return false;
@@ -76,7 +77,7 @@ bool parseMatchId(const std::string& id, const std::vector<Army>& armies,
   const Army* sides[2] = {armyByToken(armies, parts[0]), armyByToken(armies, parts[1])};
   for (int s = 0; s < 2; ++s) {
     if (sides[s] == nullptr) {
-      *problem = said + ": no army " + parts[s].substr(0, 50) + " in this league";
+      *problem = said + ": no army " + game::shownText(parts[s], 0, 50) + " in this league";
       return false;
     }
   }

@@ -289,7 +289,8 @@ TEST_F(League, AResultThatDoesNotReplayIsRefusedWithOneLine) {
 
   // A match played to another turn limit than the league's, undecided at
   // it: a good trace, but not this league's match.
-  const Run short5 = shell(kLeague + " pending --no-box --pairs 2 --nodes 120 | tail -n 1 | "
+  const Run short5 = shell(kLeague +
+                           " pending --no-box --pairs 2 --nodes 120 | tail -n 1 | "
                            "sed 's/--max-turns 2000/--max-turns 5/' | sh > short");
   ASSERT_EQ(short5.status, 0) << short5.err;
   const Run refused = league("league.db", "import short");
