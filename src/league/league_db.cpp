@@ -70,9 +70,11 @@ INSERT INTO armies(name, version, command, folder, file, hash, current)
 bool setUp(Database& league, std::string* problem) {
   sqlite3_busy_timeout(league.db, kBusyMs);
   sqlite3_extended_result_codes(league.db, 1);
-  // WAL is the file's own; full synchronization keeps a commit through a
-  // power cut too, at one sync per match.
-  return execute(league, "PRAGMA synchronous=FULL; PRAGMA foreign_keys=ON;", problem);
+  // WAL is the file's own. Its commits are not synced one by one: a commit
+  // outlives any end of the process (kill -9 too) and a full disk, and a
+  // power cut can take back only the last commits, never corrupt the file;
+  // a sync a match would cost more than the match on a slow disk.
+  return execute(league, "PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;", problem);
 }
 
 bool readSettings(Database& league, std::string* problem) {

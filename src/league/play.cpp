@@ -88,8 +88,6 @@ bool claimLives(const Claimant& me, const std::string& host, long long pid, long
 bool claim(Database& league, const Claimant& me, const LeagueMatch& m, bool* mine,
            std::string* problem) {
   *mine = false;
-  // A claim need not outlast a power cut, only the process: no sync for it.
-  execute(league, "PRAGMA synchronous=NORMAL", problem);
   if (!beginWriting(league, problem)) return false;
   Statement played(league.db,
                    "SELECT 1 FROM matches WHERE piramides = ? AND esferas = ? AND nodes = ? AND "
@@ -113,9 +111,7 @@ bool claim(Database& league, const Claimant& me, const LeagueMatch& m, bool* min
       return false;
     }
   }
-  const bool committed = commit(league, problem);
-  execute(league, "PRAGMA synchronous=FULL", problem);
-  if (!committed) return false;
+  if (!commit(league, problem)) return false;
   *mine = free;
   return true;
 }
@@ -172,7 +168,9 @@ bool start(Running& r, const std::string& command, std::string* problem) {
     dup2(nothing, STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
-    execl("/bin/sh", "sh", "-c", command.c_str(), static_cast<char*>(nullptr));
+    // The command is one simple command: sh runs it in its own place.
+    const std::string line = "exec " + command;
+    execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   close(out[1]);

@@ -55,15 +55,19 @@ const char* colourOf(std::size_t rank) {
   return kPalette[rank % (sizeof kPalette / sizeof kPalette[0])];
 }
 
-// A score's colour on the grid: red for none, pale at a half, green for all.
+// A score's colour on the grid: from red for none through a pale grey at a
+// half to green for all.
 std::string scoreColour(const Score& s) {
   const double share = static_cast<double>(s.halfPoints) / (2.0 * static_cast<double>(s.games));
-  const double t = std::fabs(share - 0.5) * 2;  // 0 at a half, 1 at either end
-  const int r = share < 0.5 ? 230 : static_cast<int>(245 - t * 150);
-  const int g = share < 0.5 ? static_cast<int>(245 - t * 160) : 220;
-  const int b = static_cast<int>(240 - t * 150);
+  constexpr int kNone[3] = {229, 115, 103};
+  constexpr int kHalf[3] = {242, 242, 238};
+  constexpr int kAll[3] = {102, 189, 112};
+  const int* end = share < 0.5 ? kNone : kAll;
+  const double t = std::fabs(share - 0.5) * 2;
+  int c[3];
+  for (int i = 0; i < 3; ++i) c[i] = static_cast<int>(std::lround(kHalf[i] + (end[i] - kHalf[i]) * t));
   char text[16];
-  std::snprintf(text, sizeof text, "#%02x%02x%02x", r, g, b);
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", c[0], c[1], c[2]);
   return text;
 }
 
@@ -233,15 +237,22 @@ std::string sizePlot(const Standings& st) {
   return svg + "</svg>\n";
 }
 
-// The game, beside this program: the launcher in a build tree, or velmora.
-std::string gameCommand() {
+// This program's folder, with its slash.
+std::string ownFolder() {
   char self[4096];
   const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n > 0) {
-    std::string path(self, static_cast<std::size_t>(n));
-    path = path.substr(0, path.rfind('/') + 1);
-    if (access((path + "velmora-launcher").c_str(), X_OK) == 0) return path + "velmora-launcher";
+  if (n <= 0) return "";
+  const std::string path(self, static_cast<std::size_t>(n));
+  return path.substr(0, path.rfind('/') + 1);
+}
+
+// The game, beside this program: the launcher in a build tree, or velmora.
+std::string gameCommand() {
+  const std::string here = ownFolder();
+  if (!here.empty() && access((here + "velmora-launcher").c_str(), X_OK) == 0) {
+    return here + "velmora-launcher";
   }
+  if (!here.empty() && access((here + "velmora").c_str(), X_OK) == 0) return here + "velmora";
   return "velmora";
 }
 
@@ -262,6 +273,7 @@ bool replayList(Database& league, const std::vector<Army>& armies, const Standin
   char real[PATH_MAX];
   const std::string db = realpath(league.path.c_str(), real) != nullptr ? real : league.path;
   const std::string game = gameCommand();
+  const std::string self = ownFolder().empty() ? "velmora-league" : ownFolder() + "velmora-league";
   std::string rows;
   for (std::size_t i = 0; i < st.armies.size(); ++i) {
     for (std::size_t j = i + 1; j < st.armies.size(); ++j) {
@@ -301,14 +313,16 @@ h1 { font-size: 1.6em; margin-bottom: 0.1em; }
 h2 { font-size: 1.15em; margin-top: 2em; border-bottom: 1px solid #ccc; }
 p.note { color: #555; font-size: 0.9em; }
 table { border-collapse: collapse; }
-th, td { padding: 0.3em 0.6em; text-align: right; border-bottom: 1px solid #e4e4e0; }
+th, td { padding: 0.3em 0.6em; text-align: right; border-bottom: 1px solid #e4e4e0;
+         white-space: nowrap; }
+table.rank th:nth-child(2) { text-align: left; }
 th { background: #eeeee8; }
 td.army, th.army { text-align: left; white-space: nowrap; }
 .key { display: inline-block; width: 0.8em; height: 0.8em; margin-right: 0.4em; }
 table.cross td { text-align: center; min-width: 4.5em; border: 1px solid #fff; }
 table.cross td small { display: block; color: #555; font-size: 0.75em; }
 table.cross td.self { background: #ddd; }
-table.replays td { text-align: left; }
+table.replays td, table.replays th { text-align: left; white-space: normal; }
 code { font-size: 0.85em; word-break: break-all; }
 svg.plot text { font: 12px "DejaVu Sans", sans-serif; fill: #333; }
 svg.plot .grid { stroke: #ddd; stroke-width: 1; }
