@@ -65,7 +65,8 @@ std::string scoreColour(const Score& s) {
   const int* end = share < 0.5 ? kNone : kAll;
   const double t = std::fabs(share - 0.5) * 2;
   int c[3];
-  for (int i = 0; i < 3; ++i) c[i] = static_cast<int>(std::lround(kHalf[i] + (end[i] - kHalf[i]) * t));
+  for (int i = 0; i < 3; ++i)
+    c[i] = static_cast<int>(std::lround(kHalf[i] + (end[i] - kHalf[i]) * t));
   char text[16];
   std::snprintf(text, sizeof text, "#%02x%02x%02x", c[0], c[1], c[2]);
   return text;

@@ -2,6 +2,7 @@
 #include "match/match_trace.h"
 
 #include <cerrno>
+#include <charconv>
 #include <cstdarg>
 #include <string>
 
@@ -20,12 +21,23 @@ namespace {
 // Side names by armies::Side, with 0 for no side: the winner of an undecided match.
 constexpr const char* kTraceSideNames[] = {"none", "PIRAMIDES", "ESFERAS"};
 
+void appendNumber(std::string& line, int value) {
+  char digits[16];
+  const std::to_chars_result end = std::to_chars(digits, digits + sizeof digits, value);
+  line.append(digits, end.ptr);
+}
+
+// Written by hand rather than by printf: these lines are most of a trace,
+// and of the time it takes to write or to check one.
 void tracePieces(std::string& line, char label, const std::vector<armies::Piece>& pieces) {
   line.assign(1, label);
-  char buffer[48];
   for (const armies::Piece& p : pieces) {
-    std::snprintf(buffer, sizeof buffer, " %d,%d,%d", p.node, p.alive, static_cast<int>(p.state));
-    line += buffer;
+    line += ' ';
+    appendNumber(line, p.node);
+    line += ',';
+    appendNumber(line, p.alive);
+    line += ',';
+    appendNumber(line, static_cast<int>(p.state));
   }
   line += '\n';
 }
@@ -74,6 +86,13 @@ void emitTrace(TraceOutput& out, const char* format, ...) {
   const int written = std::vfprintf(out.file, format, args);
   va_end(args);
   if (written < 0) out.error = errno != 0 ? errno : EIO;
+}
+
+void emitText(TraceOutput& out, const std::string& text) {
+  if (out.error != 0) return;
+  if (std::fwrite(text.data(), 1, text.size(), out.file) != text.size()) {
+    out.error = errno != 0 ? errno : EIO;
+  }
 }
 
 MatchRecord recordMatchSetUp(long long number) {
@@ -154,7 +173,7 @@ void traceMatchStart(TraceOutput& out, const MatchRecord& m) {
   emitTrace(out, "%s", matchStartLines(m).c_str());
 }
 
-void traceTurn(TraceOutput& out, long long turn) { emitTrace(out, "%s", turnLines(turn).c_str()); }
+void traceTurn(TraceOutput& out, long long turn) { emitText(out, turnLines(turn)); }
 
 std::string turnLines(long long turn) {
   // The turn has passed: turnSide now names the side to move next.

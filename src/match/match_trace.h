@@ -26,6 +26,9 @@ struct TraceOutput {
 
 __attribute__((format(printf, 2, 3))) void emitTrace(TraceOutput& out, const char* format, ...);
 
+// The same for text already made.
+void emitText(TraceOutput& out, const std::string& text);
+
 // What a match's set-up, result and CSV row tell of it.
 struct MatchRecord {
   long long number = 0;
