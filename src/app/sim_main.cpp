@@ -45,8 +45,10 @@ int main(int argc, char** argv) {
     if (!folder.empty()) app::makeAbsolute(folder);
   }
   const bool programs = !options.armies.commands[0].empty() || !options.armies.commands[1].empty();
-  if (options.armies.box && programs) {
+  if (options.armies.box && programs && options.leagueMatch.empty()) {
     // Never played unboxed quietly: where no box can be made, nothing is.
+    // (A league's match, its one match, leaves the trial box out: a
+    // program whose box fails at its start is looked at then.)
     const std::string problem = player::boxProblem();
     if (!problem.empty()) {
       std::fprintf(stderr, "%s: --box: %s\n", kProgram, problem.c_str());

@@ -14,6 +14,7 @@
 #include "armies/sides.h"
 #include "match/army_book.h"
 #include "match/match_control.h"
+#include "player/army_box.h"
 #include "player/army_program.h"
 #include "state/game_state.h"
 
@@ -74,6 +75,13 @@ bool take(armies::Side side, Player& player, player::Exchange e) {
     forfeit(side, player);
   } else if (e == player::Exchange::kFault) {
     forfeit(side, player);
+  }
+  // A box that could not be made is no program's fault: nothing is played.
+  const player::Fault f = player.program.fault;
+  if (gSettings.box && player.asked == 0 &&
+      (f == player::Fault::kExit || f == player::Fault::kSignal)) {
+    const std::string boxProblem = player::boxProblem();
+    if (!boxProblem.empty()) gCannotRun = "--box: " + boxProblem;
   }
   if (player.asked == 0) {
     // The set-up's answer.

@@ -219,6 +219,15 @@ TEST_F(Box, WhereNoBoxCanBeMadeBoxRefusesWithOneLine) {
   EXPECT_EQ(slurp(dir_ + "/err"),
             "velmora-sim: --box: bubblewrap cannot make a box here: Creating new namespace "
             "failed: nesting depth or /proc/sys/user/max_*_namespaces exceeded (ENOSPC)\n");
+  // A league's match leaves the trial box out, and looks when its
+  // program's box fails.
+  raw = std::system(
+      ("cd " + dir_ + " && " + noBoxes + sim + " --league-match x' >out 2>err").c_str());
+  EXPECT_EQ(WEXITSTATUS(raw), 2);
+  EXPECT_EQ(slurp(dir_ + "/out"), "velmora-league match x\n");
+  EXPECT_EQ(slurp(dir_ + "/err"),
+            "velmora-sim: --box: bubblewrap cannot make a box here: Creating new namespace "
+            "failed: nesting depth or /proc/sys/user/max_*_namespaces exceeded (ENOSPC)\n");
   const std::string league = kLeague + " new --seed 1 >/dev/null && " + kLeague + " play";
   raw = std::system(("cd " + dir_ + " && " + noBoxes + league + "' >out 2>err").c_str());
   EXPECT_EQ(WEXITSTATUS(raw), 1);
