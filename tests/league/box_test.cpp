@@ -220,12 +220,15 @@ TEST_F(Box, WhereNoBoxCanBeMadeBoxRefusesWithOneLine) {
             "velmora-sim: --box: bubblewrap cannot make a box here: Creating new namespace "
             "failed: nesting depth or /proc/sys/user/max_*_namespaces exceeded (ENOSPC)\n");
   // A league's match leaves the trial box out, and looks when its
-  // program's box fails.
+  // program's box fails: after what bwrap itself said, on the program's
+  // standard error, the same line, and no match.
   raw = std::system(
       ("cd " + dir_ + " && " + noBoxes + sim + " --league-match x' >out 2>err").c_str());
   EXPECT_EQ(WEXITSTATUS(raw), 2);
   EXPECT_EQ(slurp(dir_ + "/out"), "velmora-league match x\n");
   EXPECT_EQ(slurp(dir_ + "/err"),
+            "bwrap: Creating new namespace failed: nesting depth or "
+            "/proc/sys/user/max_*_namespaces exceeded (ENOSPC)\n"
             "velmora-sim: --box: bubblewrap cannot make a box here: Creating new namespace "
             "failed: nesting depth or /proc/sys/user/max_*_namespaces exceeded (ENOSPC)\n");
   const std::string league = kLeague + " new --seed 1 >/dev/null && " + kLeague + " play";
