@@ -77,8 +77,8 @@ std::string millis(long long us) { return format("%.1f", static_cast<double>(us)
 std::string rankTable(const Standings& st) {
   std::string h =
       "<table class=\"rank\"><tr><th>rank</th><th>army</th><th>rating</th><th>95 % "
-      "interval</th><th>matches</th><th>score</th><th>won</th><th>lost</th><th>undecided</th>"
-      "<th>forfeits</th><th>mean ms a turn</th><th>slowest turn, ms</th></tr>\n";
+      "interval</th><th>matches</th><th>score</th><th>won-lost-undecided</th>"
+      "<th>forfeits</th><th>ms a turn</th><th>slowest, ms</th></tr>\n";
   for (std::size_t i = 0; i < st.armies.size(); ++i) {
     const Standing& a = st.armies[i];
     const bool program = !a.army.command.empty();
@@ -93,9 +93,8 @@ std::string rankTable(const Standings& st) {
                           : format("%.0f", a.rating.low) + " to " + format("%.0f", a.rating.high)) +
          "</td>";
     h += "<td>" + std::to_string(a.score.games) + "</td><td>" + escaped(percent(a.score)) +
-         "</td><td>" + std::to_string(a.wins) + "</td><td>" + std::to_string(a.losses) +
-         "</td><td>" + std::to_string(a.undecided) + "</td><td>" + std::to_string(a.forfeits) +
-         "</td>";
+         "</td><td>" + std::to_string(a.wins) + "-" + std::to_string(a.losses) + "-" +
+         std::to_string(a.undecided) + "</td><td>" + std::to_string(a.forfeits) + "</td>";
     if (program && a.turns > 0) {
       h += "<td>" + format("%.2f", static_cast<double>(a.totalUs) / a.turns / 1000) + "</td><td>" +
            millis(a.mostUs) + "</td>";
@@ -291,10 +290,10 @@ bool replayList(Database& league, const std::vector<Army>& armies, const Standin
       }
       const LeagueMatch m{s.integer(0), s.integer(1), static_cast<int>(s.integer(2)), s.integer(3)};
       const std::string id = matchId(m, armies, league.settings);
-      const std::string file =
-          "/tmp/" + game::formatMatchName(leagueMatchName(league.settings, m.number)) + ".trace";
-      const std::string command = "velmora-league --db " + shellWord(db) + " show " + id + " > " +
-                                  file + " && " + shellWord(game) + " --replay " + file;
+      std::string file = "/tmp/" + id + ".trace";
+      std::replace(file.begin(), file.end(), ':', '-');
+      const std::string command = shellWord(self) + " --db " + shellWord(db) + " show " + id +
+                                  " > " + file + " && " + shellWord(game) + " --replay " + file;
       rows += "<tr><td>" + escaped(armyLabel(st.armies[i].army)) + " and " +
               escaped(armyLabel(st.armies[j].army)) + "</td><td><code>" + escaped(command) +
               "</code></td></tr>\n";
@@ -347,8 +346,8 @@ bool writeReport(Database& league, const std::vector<Army>& armies, const Standi
   html +=
       "<p class=\"note\">Bradley-Terry ratings by maximum likelihood over every match (a win "
       "counts 1, a loss 0, an undecided match a half; a forfeit is a loss), builtin anchored at "
-      "1500. The 95 % intervals come from the fit's curvature. The times are each program's, "
-      "from the question sent to its answer.</p>\n";
+      "1500. The 95 % intervals come from the fit's curvature. The times are each program's "
+      "mean and slowest over its turns, from the question sent to its answer.</p>\n";
   html += "<h2>Ratings</h2>\n" + ratingPlot(st);
   html +=
       "<h2>Crosstable</h2>\n<p class=\"note\">The score of the army of each row against "

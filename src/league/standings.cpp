@@ -191,6 +191,8 @@ std::string tableText(const Standings& st) {
       }
       text += line;
     }
+    // No spaces at the end of a line whose last cell is the army's own.
+    text.erase(text.find_last_not_of(' ') + 1);
     text += "\n";
   }
   return text;
