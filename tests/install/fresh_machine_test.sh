@@ -56,6 +56,7 @@ inside() {  # inside COMMAND: sh -c COMMAND in the chroot, root's login-like env
     LANG=C.UTF-8 TERM=dumb /bin/sh -c "$1"
 }
 
+start=$(date +%s)
 if ! debootstrap --variant=minbase bookworm "$root" "$mirror" >>"$log" 2>&1; then
   if grep -qi "couldn't download\|failed to fetch\|could not resolve\|connection failed\|unable to connect" "$log"; then
     skip "Debian's mirror ($mirror) is out of reach"
@@ -63,7 +64,7 @@ if ! debootstrap --variant=minbase bookworm "$root" "$mirror" >>"$log" 2>&1; the
   tail -n 30 "$log"
   fail "debootstrap failed"
 fi
-echo "step debootstrap: done"
+echo "step debootstrap --variant=minbase bookworm: $(($(date +%s) - start)) s"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
 mount -t proc proc "$root/proc" && mount --bind /dev "$root/dev" && mount --bind /dev/pts "$root/dev/pts" &&
   mount --bind -o ro /sys "$root/sys" || fail "cannot mount /proc, /dev and /sys in the chroot"
