@@ -121,7 +121,10 @@ std::string setUpArmies(record::RecordOptions& o, const std::string& startFolder
     std::vector<game::ReplayedMatch> matches;
     std::string problem;
     *status = 1;
-    if (!game::readReplay(o.replay, o.named ? &o.match : nullptr, &matches, &problem)) {
+    // The one match filmed: the one named, or the trace's first.
+    const game::ReplayRequest request{o.replay, "velmora-record", o.named ? &o.match : nullptr,
+                                      !o.named};
+    if (!game::readReplay(request, &matches, &problem)) {
       return problem;
     }
     const game::ReplayedMatch* chosen = &matches.front();

@@ -181,8 +181,9 @@ void setUpArmies(const GameOptions& options, const std::string& startFolder) {
   if (!options.replay.empty()) {
     std::vector<game::ReplayedMatch> matches;
     std::string problem;
-    if (!game::readReplay(options.replay, options.named ? &options.match : nullptr, &matches,
-                          &problem)) {
+    const game::ReplayRequest request{options.replay, "velmora",
+                                      options.named ? &options.match : nullptr, false};
+    if (!game::readReplay(request, &matches, &problem)) {
       std::fprintf(stderr, "velmora: %s\n", problem.c_str());
       std::exit(1);
     }

@@ -134,15 +134,24 @@ int winnerOfPhase(GamePhase phase) {
   return 0;
 }
 
-void traceMatchStart(TraceOutput& out, const MatchRecord& m) {
-  emitTrace(out, "match %lld nodes=%d grid=%dx%d boards=%lld squads=%d/%d opening=%s name=%s\n",
-            m.number, m.nodes, m.columns, m.rows, m.boards, m.squadPiramides, m.squadEsferas,
-            kTraceSideNames[m.opening], formatMatchName(m.name).c_str());
+std::string matchStartLines(const MatchRecord& m) {
+  char line[192];
+  std::snprintf(line, sizeof line,
+                "match %lld nodes=%d grid=%dx%d boards=%lld squads=%d/%d opening=%s name=%s\n",
+                m.number, m.nodes, m.columns, m.rows, m.boards, m.squadPiramides, m.squadEsferas,
+                kTraceSideNames[m.opening], formatMatchName(m.name).c_str());
+  std::string lines = line;
   if (programsPlay()) {
-    emitTrace(out, "players piramides=%s esferas=%s protocol=%d\n",
-              kPlayerWords[armies::playedByProgram(armies::Piramides)],
-              kPlayerWords[armies::playedByProgram(armies::Esferas)], player::kProtocolVersion);
+    std::snprintf(line, sizeof line, "players piramides=%s esferas=%s protocol=%d\n",
+                  kPlayerWords[armies::playedByProgram(armies::Piramides)],
+                  kPlayerWords[armies::playedByProgram(armies::Esferas)], player::kProtocolVersion);
+    lines += line;
   }
+  return lines;
+}
+
+void traceMatchStart(TraceOutput& out, const MatchRecord& m) {
+  emitTrace(out, "%s", matchStartLines(m).c_str());
 }
 
 void traceTurn(TraceOutput& out, long long turn) { emitTrace(out, "%s", turnLines(turn).c_str()); }
@@ -164,14 +173,20 @@ std::string turnLines(long long turn) {
   return lines;
 }
 
-void traceMatchEnd(TraceOutput& out, const MatchRecord& m) {
+std::string matchEndLine(const MatchRecord& m) {
   std::string forfeit;
   if (m.forfeitSide != 0) {
     forfeit = std::string(" forfeit=") + kTraceSideNames[m.forfeitSide] +
               " reason=" + player::faultWord(m.forfeit);
   }
-  emitTrace(out, "result %lld winner=%s turns=%lld%s%s\n", m.number, kTraceSideNames[m.winner],
-            m.turns, forfeit.c_str(), m.cut ? " cut" : "");
+  char line[192];
+  std::snprintf(line, sizeof line, "result %lld winner=%s turns=%lld%s%s\n", m.number,
+                kTraceSideNames[m.winner], m.turns, forfeit.c_str(), m.cut ? " cut" : "");
+  return line;
+}
+
+void traceMatchEnd(TraceOutput& out, const MatchRecord& m) {
+  emitTrace(out, "%s", matchEndLine(m).c_str());
 }
 
 }  // namespace game

@@ -77,6 +77,8 @@ TurnTally tallyTurn(const TurnTally& before);
 // The side a won phase names (an armies::Side), or 0 while none has won.
 int winnerOfPhase(GamePhase phase);
 
+// The match's first line, and the players line where a program plays.
+std::string matchStartLines(const MatchRecord& record);
 void traceMatchStart(TraceOutput& out, const MatchRecord& record);
 
 // The turn that has just ended, numbered from 1 within its match.
@@ -85,6 +87,8 @@ void traceTurn(TraceOutput& out, long long turn);
 // The same lines as text.
 std::string turnLines(long long turn);
 
+// The result line.
+std::string matchEndLine(const MatchRecord& record);
 void traceMatchEnd(TraceOutput& out, const MatchRecord& record);
 
 }  // namespace game

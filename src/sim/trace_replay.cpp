@@ -1,32 +1,35 @@
-// A trace played again. Its lines are read first, and only as data: each
-// match's name, node count and players, and each program turn's moves or
-// forfeit, every value checked before the rules see it. Then each match is
-// set up by its name and played with those answers, no program run, and the
-// lines it gives are held against the trace's own: the first that differs
-// refuses the trace. A trace that matches is written out again as asked.
+// A trace played again, a match at a time, as it is read. Each match's first
+// lines are read only as data (its name, node count and players, every value
+// checked before anything is set up by it); the match is then set up by its
+// name and played turn by turn, each program turn's answer taken from the
+// trace's line for that very turn, and the lines the turn makes are held
+// against the trace's next lines at once. So nothing is read ahead but a
+// line or two, nothing is sized by a number the trace gives, and a trace is
+// refused at its first line that differs, without playing on.
 #include "sim/trace_replay.h"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
+#include <functional>
 #include <sstream>
-#include <string>
-#include <vector>
 
 #include "armies/armies.h"
+#include "armies/sides.h"
 #include "match/army_book.h"
 #include "match/army_players.h"
+#include "match/frame_logic.h"
 #include "match/match_control.h"
 #include "player/fault.h"
 #include "player/protocol.h"
 #include "sim/sim_local.h"
+#include "sim/trace_reader.h"
 #include "state/frontend.h"
 #include "state/game_state.h"
 
@@ -34,29 +37,25 @@ namespace game {
 
 namespace {
 
-// A trace larger than this is not read: no match of 2,000 turns at 510
-// nodes comes near it.
-constexpr long long kMostTraceBytes = 1LL << 30;
-
-struct TracedMatch {
-  std::size_t first = 0;  // its lines in the trace: [first, end)
-  std::size_t end = 0;
-  long long number = 0;
-  int nodes = 0;
-  MatchName name;
-  bool programs[2] = {false, false};
-  std::vector<std::pair<long long, ProgramTurn>> answers;
-  long long turnLines = 0;
-  long long resultTurns = -1;  // -1: no result line
-  bool cut = false;
+// A match of the trace that agrees with its replay.
+struct AgreedMatch {
+  ReplayedMatch match;  // its answers only where they are kept
+  MatchRecord record;
+  std::string complaint;
+  std::string lines;  // its lines, where they are kept
 };
 
-struct ReadTrace {
-  std::vector<std::string> lines;
-  std::vector<TracedMatch> matches;
-  std::size_t tail = 0;  // the summary's lines: [tail, lines.size())
-  std::string problem;
+struct TraceCheck {
+  TraceReader reader;
+  std::string program;  // the program reading the trace, as messages name it
+  bool keepLines = false;
+  bool keepAnswers = false;
+  std::string problem;  // the first line that differs, or why the trace cannot be read
+  SimTally tally;
+  std::string summary;  // the trace's summary lines, once they agree
 };
+
+bool startsWith(const std::string& text, const char* word) { return text.rfind(word, 0) == 0; }
 
 std::vector<std::string> wordsOf(const std::string& line) {
   std::vector<std::string> words;
@@ -88,23 +87,73 @@ std::string valueOf(const std::vector<std::string>& words, const std::string& ke
 
 bool validNodeCount(long long n) { return n >= 120 && n <= 510 && n % 15 == 0; }
 
-// "moves 7 PIRAMIDES 3R 12D" or "forfeit 7 PIRAMIDES timeout".
-bool readAnswer(const std::vector<std::string>& words, const TracedMatch& m, long long* turn,
+std::string at(const TraceCheck& c, long long line) {
+  return c.reader.path + ":" + std::to_string(line) + ": ";
+}
+
+// Fails the check: with `why`, or with what stopped the reading.
+bool refuse(TraceCheck& c, const std::string& why) {
+  c.problem = !c.reader.problem.empty() ? c.reader.problem : why;
+  return false;
+}
+
+// Where the trace's line and the match's part, said.
+std::string difference(const TraceCheck& c, const TraceLine& t, const std::string& made) {
+  const std::size_t part = whereLinesPart(t.text, made);
+  const std::size_t from = part > 24 ? part - 24 : 0;
+  const std::string character = std::to_string(part + 1);
+  const char* ends = t.unended ? "the trace ends in the middle of its line: " : "";
+  if (part == t.text.size() && part == made.size()) {
+    return at(c, t.number) + "the trace's last line stops short of its newline";
+  }
+  if (part == t.text.size()) {
+    return at(c, t.number) + ends + shownText(t.text, from) + " stops at character " + character +
+           ", where the match's line goes on: " + shownText(made, from);
+  }
+  return at(c, t.number) + ends + shownText(t.text, from) + " differs from the match's " +
+         shownText(made, from) + (part > 0 ? " from character " + character : "");
+}
+
+// Holds each line of `made` against the trace's next line, taking it.
+bool expectLines(TraceCheck& c, const std::string& made, AgreedMatch* into) {
+  std::size_t start = 0;
+  while (start < made.size()) {
+    const std::size_t end = made.find('\n', start);
+    const std::string line = made.substr(start, end - start);
+    start = end == std::string::npos ? made.size() : end + 1;
+    TraceLine t;
+    if (!takeTraceLine(c.reader, &t)) {
+      return refuse(c, at(c, c.reader.lines + 1) + "the trace ends where the match goes on with " +
+                           shownText(line));
+    }
+    if (t.text != line || t.unended) return refuse(c, difference(c, t, line));
+    if (into != nullptr && c.keepLines) into->lines += line + "\n";
+  }
+  return true;
+}
+
+// "moves 7 PIRAMIDES 3R 12D" or "forfeit 7 PIRAMIDES timeout": the answer
+// of `side` for `turn`, read only when the line is that very turn's.
+bool readAnswer(const std::string& line, long long turn, armies::Side side, int pieces,
                 ProgramTurn* answer) {
-  if (words.size() < 3 || !readNumber(words[1], 1LL << 40, turn) || *turn < 1) return false;
-  if (words[2] != "PIRAMIDES" && words[2] != "ESFERAS") return false;
+  const std::vector<std::string> words = wordsOf(line);
+  long long told = 0;
+  if (words.size() < 3 || (words[0] != "moves" && words[0] != "forfeit") ||
+      !readNumber(words[1], turn, &told) || told != turn ||
+      words[2] != (side == armies::Piramides ? "PIRAMIDES" : "ESFERAS")) {
+    return false;
+  }
   if (words[0] == "forfeit") {
-    if (words.size() != 4) return false;
-    answer->fault = player::faultOfWord(words[3].c_str());
+    answer->fault =
+        words.size() == 4 ? player::faultOfWord(words[3].c_str()) : player::Fault::kNone;
     return answer->fault != player::Fault::kNone;
   }
-  const long long pieces = m.nodes / 5;
   std::vector<char> named(static_cast<std::size_t>(pieces), 0);
   for (std::size_t i = 3; i < words.size(); ++i) {
     const std::string& move = words[i];
-    long long piece = 0;
     const char* letters = "LRUD";
     const char* letter = move.size() >= 2 ? std::strchr(letters, move.back()) : nullptr;
+    long long piece = 0;
     if (letter == nullptr || *letter == '\0' ||
         !readNumber(move.substr(0, move.size() - 1), pieces - 1, &piece) ||
         named[static_cast<std::size_t>(piece)] != 0) {
@@ -117,249 +166,366 @@ bool readAnswer(const std::vector<std::string>& words, const TracedMatch& m, lon
   return true;
 }
 
-// Reads the trace's matches; false, with the line that cannot be read.
-bool readMatches(ReadTrace& t, const std::string& path) {
-  TracedMatch* open = nullptr;
-  for (std::size_t i = 0; i < t.lines.size(); ++i) {
-    const std::string& line = t.lines[i];
-    const std::vector<std::string> words = wordsOf(line);
-    const std::string kind = words.empty() ? "" : words[0];
-    const auto refuse = [&](const std::string& why) {
-      t.problem = path + ":" + std::to_string(i + 1) + ": " + why;
-      return false;
-    };
-    if (kind == "match") {
-      if (t.tail != 0) return refuse("a match after the summary");
-      if (open != nullptr && open->end == 0) open->end = i;
-      t.matches.emplace_back();
-      open = &t.matches.back();
-      open->first = i;
-      long long nodes = 0;
-      if (words.size() < 2 || !readNumber(words[1], 1LL << 40, &open->number) ||
-          !readNumber(valueOf(words, "nodes"), 510, &nodes) || !validNodeCount(nodes) ||
-          !parseMatchName(valueOf(words, "name").c_str(), &open->name)) {
-        return refuse("not a match's first line");
-      }
-      open->nodes = static_cast<int>(nodes);
-      continue;
-    }
-    if (open == nullptr || open->resultTurns >= 0) {
-      if (kind == "summary" || kind == "side") {
-        if (t.tail == 0) t.tail = i;
-        continue;
-      }
-      return refuse("not a line of a match's trace");
-    }
-    if (kind == "players") {
-      const std::string protocol = valueOf(words, "protocol");
-      if (protocol != std::to_string(player::kProtocolVersion)) {
-        return refuse("protocol " + protocol + " is not the one this velmora-sim reads (" +
-                      std::to_string(player::kProtocolVersion) + ")");
-      }
-      const std::string sides[2] = {valueOf(words, "piramides"), valueOf(words, "esferas")};
-      for (int s = 0; s < 2; ++s) {
-        if (sides[s] != "program" && sides[s] != "builtin") return refuse("not a players line");
-        open->programs[s] = sides[s] == "program";
-      }
-    } else if (kind == "moves" || kind == "forfeit") {
-      long long turn = 0;
-      ProgramTurn answer;
-      if (!readAnswer(words, *open, &turn, &answer)) return refuse("not a program's turn");
-      open->answers.emplace_back(turn, answer);
-    } else if (kind == "turn") {
-      ++open->turnLines;
-    } else if (kind == "result") {
-      long long turns = 0;
-      if (!readNumber(valueOf(words, "turns"), 1LL << 40, &turns)) return refuse("not a result");
-      open->resultTurns = turns;
-      open->cut = words.back() == "cut";
-      open->end = i + 1;
-    } else if (kind != "skip" && kind != "P" && kind != "E") {
-      return refuse("not a line of a match's trace");
-    }
+// A match's first line and its players line, read as data: what its set-up
+// needs, every value checked.
+bool readMatchHead(TraceCheck& c, ReplayedMatch* m) {
+  const TraceLine* first = peekTraceLine(c.reader);
+  if (first == nullptr) return refuse(c, "");
+  const std::vector<std::string> words = wordsOf(first->text);
+  long long nodes = 0;
+  if (words.empty() || words[0] != "match" || words.size() < 2 ||
+      !readNumber(words[1], 1LL << 40, &m->number) ||
+      !readNumber(valueOf(words, "nodes"), 510, &nodes) || !validNodeCount(nodes) ||
+      !parseMatchName(valueOf(words, "name").c_str(), &m->name)) {
+    return refuse(c,
+                  at(c, first->number) + shownText(first->text) + " is not a match's first line");
   }
-  if (open != nullptr && open->end == 0) open->end = t.lines.size();
-  if (t.tail == 0) t.tail = t.lines.size();
-  if (t.matches.empty()) {
-    t.problem = path + ": no match in it";
-    return false;
+  m->nodes = static_cast<int>(nodes);
+  const TraceLine* players = peekTraceLine(c.reader, 1);
+  if (players == nullptr || !startsWith(players->text, "players ")) {
+    return c.reader.problem.empty() || refuse(c, "");
+  }
+  const std::vector<std::string> said = wordsOf(players->text);
+  const std::string protocol = valueOf(said, "protocol");
+  if (protocol != std::to_string(player::kProtocolVersion)) {
+    return refuse(c, at(c, players->number) + "protocol " + shownText(protocol) +
+                         " is not the one this " + c.program + " reads (" +
+                         std::to_string(player::kProtocolVersion) + ")");
+  }
+  const std::string sides[2] = {valueOf(said, "piramides"), valueOf(said, "esferas")};
+  for (int s = 0; s < 2; ++s) {
+    if (sides[s] != "program" && sides[s] != "builtin") {
+      return refuse(c,
+                    at(c, players->number) + shownText(players->text) + " is not a players line");
+    }
+    m->programs[s] = sides[s] == "program";
   }
   return true;
 }
 
-bool readTrace(ReadTrace& t, const std::string& path) {
-  struct stat what {};
-  if (stat(path.c_str(), &what) == 0 && what.st_size > kMostTraceBytes) {
-    t.problem = path + ": larger than any trace";
-    return false;
+// The answer of the program whose turn comes, from the trace's next line,
+// which must be that very turn's moves or forfeit. A turn left out of the
+// trace (" cut") has none.
+bool bookTracedAnswer(TraceCheck& c, AgreedMatch& agreed, bool cut) {
+  const long long turn = turnsPlayed() + 1;
+  const armies::Side side = armies::sideToMove();
+  ProgramTurn answer;
+  if (!cut) {
+    const TraceLine* next = peekTraceLine(c.reader);
+    if (next == nullptr) {
+      return refuse(
+          c, at(c, c.reader.lines + 1) + "the trace ends where the match goes on with the " +
+                 player::sideWord(side) + " program's answer for turn " + std::to_string(turn));
+    }
+    const std::string whose = std::string("the ") + player::sideWord(side) +
+                              " program's answer for turn " + std::to_string(turn);
+    if (next->unended) {
+      const std::size_t size = next->text.size();
+      return refuse(c, at(c, next->number) + "the trace ends in the middle of " + whose + ": " +
+                           shownText(next->text, size > 60 ? size - 60 : 0));
+    }
+    if (!readAnswer(next->text, turn, side, static_cast<int>(armies::army(side).size()), &answer)) {
+      return refuse(c, at(c, next->number) + shownText(next->text) + " is not " + whose);
+    }
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    t.problem = "cannot read " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  std::ostringstream whole;
-  whole << in.rdbuf();
-  const std::string text = whole.str();
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
-    // A last line without its newline is kept as it is, and will differ.
-    if (end == std::string::npos) {
-      t.lines.push_back(text.substr(start) + "\x01");
+  bookProgramTurn(turn, answer);
+  if (c.keepAnswers) agreed.match.answers.emplace_back(turn, answer);
+  return true;
+}
+
+// Plays the match whose first line is next, holding its lines against the
+// trace's as they come. True when they all agree.
+bool replayMatch(TraceCheck& c, AgreedMatch& agreed) {
+  ReplayedMatch& m = agreed.match;
+  if (!readMatchHead(c, &m)) return false;
+  SimOptions o;
+  o.nodes = m.nodes;
+  o.named = true;
+  o.match = m.name;
+  o.armies.replay = true;
+  o.armies.replayed[0] = m.programs[0];
+  o.armies.replayed[1] = m.programs[1];
+  prepareSimulation(o);
+  setReplayedAnswers({});
+  startMatch();
+  MatchRecord& record = agreed.record;
+  record = recordMatchSetUp(m.number);
+  if (!expectLines(c, matchStartLines(record), &agreed)) return false;
+  for (;;) {
+    // The trace ends the match here: undecided, or left in a turn that
+    // won it, whose lines it has not (" cut").
+    const TraceLine* next = peekTraceLine(c.reader);
+    if (next != nullptr && startsWith(next->text, "result ")) {
+      if (next->text.size() > 4 && next->text.compare(next->text.size() - 4, 4, " cut") == 0) {
+        AgreedMatch unkept;
+        if (armies::playedByProgram(armies::sideToMove())) bookTracedAnswer(c, unkept, true);
+        playTurn();
+        ++record.turns;
+        record.cut = true;
+      }
       break;
     }
-    t.lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return readMatches(t, path);
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    lines.push_back(text.substr(start, end - start));
-    start = end + 1;
-  }
-  return lines;
-}
-
-std::string shown(const std::string& line) {
-  std::string s = line.size() > 72 ? line.substr(0, 72) + "..." : line;
-  for (char& c : s) {
-    if (static_cast<unsigned char>(c) < 0x20) c = '?';
-  }
-  return "\"" + s + "\"";
-}
-
-// The first line where the trace's lines [first, end) and the replay's
-// differ, said; empty when they agree.
-std::string firstDifference(const ReadTrace& t, std::size_t first, std::size_t end,
-                            const std::vector<std::string>& replayed, const std::string& path) {
-  for (std::size_t i = 0;; ++i) {
-    const bool traceHas = first + i < end;
-    const bool replayHas = i < replayed.size();
-    if (!traceHas && !replayHas) return "";
-    const std::string where = path + ":" + std::to_string(first + i + 1) + ": ";
-    if (!traceHas)
-      return where + "the trace ends where the match goes on with " + shown(replayed[i]);
-    if (!replayHas)
-      return where + "the match has ended; the trace goes on with " + shown(t.lines[first + i]);
-    if (t.lines[first + i] != replayed[i]) {
-      return where + shown(t.lines[first + i]) + " differs from the match's " + shown(replayed[i]);
+    if (armies::playedByProgram(armies::sideToMove()) && !bookTracedAnswer(c, agreed, false)) {
+      return false;
     }
+    playTurn();
+    ++record.turns;
+    if (!expectLines(c, turnLines(record.turns), &agreed)) return false;
+    if (winnerOfPhase(gamePhase()) != 0) break;
+    pressEnter();
+  }
+  record.winner = winnerOfPhase(gamePhase());
+  recordAlivePieces(record);
+  recordForfeit(record);
+  if (record.forfeitSide != 0) agreed.complaint = forfeitComplaint();
+  endArmyPrograms(record.winner);
+  return expectLines(c, matchEndLine(record), &agreed);
+}
+
+// The summary's lines, after the last match: the tally's, and nothing after.
+bool checkSummary(TraceCheck& c) {
+  char* block = nullptr;
+  std::size_t size = 0;
+  std::FILE* memory = open_memstream(&block, &size);
+  TraceOutput into{memory};
+  writeSummary(into, c.tally);
+  std::fclose(memory);
+  c.summary.assign(block, size);
+  std::free(block);
+  if (!expectLines(c, c.summary, nullptr)) return false;
+  TraceLine extra;
+  if (takeTraceLine(c.reader, &extra)) {
+    return refuse(c, at(c, extra.number) + "the summary has ended; the trace goes on with " +
+                         shownText(extra.text));
+  }
+  if (!c.reader.problem.empty()) return refuse(c, "");
+  return true;
+}
+
+// Reads the whole trace, each match that agrees handed to `agreed` (which
+// may stop the reading by returning false). Empty, or the first line that
+// differs or why the trace cannot be read.
+std::string checkTrace(TraceCheck& c, const std::function<bool(AgreedMatch&)>& agreed) {
+  for (long long matches = 0;; ++matches) {
+    const TraceLine* next = peekTraceLine(c.reader);
+    if (next == nullptr) {
+      if (!c.reader.problem.empty()) return c.reader.problem;
+      return matches == 0 ? c.reader.path + ": no match in it" : "";
+    }
+    if (matches > 0 && (startsWith(next->text, "summary ") || startsWith(next->text, "side "))) {
+      checkSummary(c);
+      return c.problem;
+    }
+    if (matches > 0 && !startsWith(next->text, "match ")) {
+      return at(c, next->number) + "the match has ended; the trace goes on with " +
+             shownText(next->text);
+    }
+    AgreedMatch match;
+    if (!replayMatch(c, match)) return c.problem;
+    tallyMatch(c.tally, match.record);
+    if (!agreed(match)) return "";
   }
 }
 
-// A match left in the game while its winning turn was played: its trace
-// has no lines for that turn (nor the program's lines before them), and its
-// result ends in " cut".
-void cutLastTurn(std::vector<std::string>& lines) {
-  const auto startsWith = [&lines](std::size_t i, const char* word) {
-    return lines[i].rfind(word, 0) == 0;
-  };
-  const std::size_t result = lines.size() - 1;
-  std::size_t from = result;
-  while (from > 0 && !startsWith(from - 1, "turn ")) --from;
-  if (from == 0) return;
-  --from;
-  while (from > 0 && (startsWith(from - 1, "moves ") || startsWith(from - 1, "forfeit ") ||
-                      startsWith(from - 1, "skip "))) {
-    --from;
-  }
-  lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(from),
-              lines.begin() + static_cast<std::ptrdiff_t>(result));
-  lines.back() += " cut";
+std::FILE* openTrace(const std::string& path, std::string* problem) {
+  std::FILE* in = std::fopen(path.c_str(), "rb");
+  if (in == nullptr) *problem = "cannot read " + path + ": " + std::strerror(errno);
+  return in;
 }
 
 }  // namespace
 
 SimResult replayTrace(const SimOptions& options, TraceOutput& out, std::FILE* err) {
   SimResult result;
-  ReadTrace t;
-  if (!readTrace(t, options.replay)) {
-    result.mismatch = t.problem;
+  std::FILE* in = openTrace(options.replay, &result.mismatch);
+  if (in == nullptr) return result;
+  TraceCheck c;
+  beginTraceReader(c.reader, in, options.replay);
+  c.program = "velmora-sim";
+  c.keepLines = options.trace;
+  bool header = false;
+  result.mismatch = checkTrace(c, [&](AgreedMatch& m) {
+    // Each match is written once it has agreed whole.
+    if (options.trace) emitTrace(out, "%s", m.lines.c_str());
+    if (options.csv) {
+      if (!header) writeCsvHeader(out);
+      header = true;
+      writeCsvRow(out, m.record);
+    }
+    sayComplaint(err, m.record, m.complaint);
+    return out.error == 0;
+  });
+  std::fclose(in);
+  if (!result.mismatch.empty() || out.error != 0) {
+    result.writeError = out.error;
     return result;
   }
-  SimOptions asked = options;
-  asked.replay = options.replay;
-  std::string text;
-  std::vector<MatchRecord> records;
-  std::vector<std::string> complaints;
-  SimTally tally;
-  for (const TracedMatch& m : t.matches) {
-    SimOptions o = asked;
-    o.nodes = m.nodes;
-    o.named = true;
-    o.match = m.name;
-    o.trace = true;
-    o.csv = false;
-    o.turns = false;
-    // A match plays no further than its trace goes.
-    o.maxTurns =
-        std::max(1LL, m.resultTurns >= 0 ? std::min(m.resultTurns, m.turnLines + 1) : m.turnLines);
-    o.armies = ArmySettings{};
-    o.armies.replay = true;
-    o.armies.replayed[0] = m.programs[0];
-    o.armies.replayed[1] = m.programs[1];
-    prepareSimulation(o);
-    setReplayedAnswers(m.answers);
-    char* block = nullptr;
-    std::size_t size = 0;
-    std::FILE* memory = open_memstream(&block, &size);
-    TraceOutput into{memory};
-    const PlayedMatch played = playMatch(o, m.number, into);
-    std::fclose(memory);
-    std::vector<std::string> lines = linesOf(std::string(block, size));
-    std::free(block);
-    if (m.cut && !lines.empty()) cutLastTurn(lines);
-    result.mismatch = firstDifference(t, m.first, m.end, lines, options.replay);
-    if (!result.mismatch.empty()) return result;
-    for (const std::string& line : lines) text += line + "\n";
-    records.push_back(played.record);
-    complaints.push_back(played.complaint);
-    tallyMatch(tally, played.record);
-  }
-  if (t.tail < t.lines.size()) {
-    char* block = nullptr;
-    std::size_t size = 0;
-    std::FILE* memory = open_memstream(&block, &size);
-    TraceOutput into{memory};
-    writeSummary(into, tally);
-    std::fclose(memory);
-    const std::vector<std::string> summary = linesOf(std::string(block, size));
-    std::free(block);
-    result.mismatch = firstDifference(t, t.tail, t.lines.size(), summary, options.replay);
-    if (!result.mismatch.empty()) return result;
-    if (options.trace) {
-      for (const std::string& line : summary) text += line + "\n";
-    }
-  }
-
-  // Written as asked: the trace as it was, the CSV, or the summary.
   if (options.trace) {
-    emitTrace(out, "%s", text.c_str());
-  } else if (options.csv) {
-    writeCsvHeader(out);
-    for (const MatchRecord& r : records) writeCsvRow(out, r);
-  } else {
-    writeSummary(out, tally);
+    emitTrace(out, "%s", c.summary.c_str());
+  } else if (!options.csv) {
+    writeSummary(out, c.tally);
   }
-  for (std::size_t i = 0; i < records.size(); ++i) sayComplaint(err, records[i], complaints[i]);
+  result.writeError = out.error;
   return result;
 }
 
-bool readReplay(const std::string& path, const MatchName* only, std::vector<ReplayedMatch>* matches,
-                std::string* problem) {
-  ReadTrace t;
-  if (!readTrace(t, path)) {
-    *problem = t.problem;
-    return false;
+namespace {
+
+// What the process checking a trace hands back for each match kept, then
+// once with its verdict (last = 1, the problem's bytes after it).
+struct WireMatch {
+  std::int64_t number = 0;
+  std::int32_t nodes = 0;
+  std::uint32_t randomState = 0;
+  std::int32_t opening = 0;
+  std::int32_t programs[2] = {0, 0};
+  std::int32_t last = 0;
+  std::int64_t answers = 0;
+  std::int64_t problemBytes = 0;
+};
+
+struct WireAnswer {
+  std::int64_t turn = 0;
+  std::int32_t fault = 0;
+  std::int32_t orders = 0;
+};
+
+struct WireOrder {
+  std::int32_t piece = 0;
+  std::int32_t direction = 0;
+};
+
+bool writeAll(int fd, const void* data, std::size_t size) {
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
   }
-  // Played again in a child, whose store and counts are its own: the reason
-  // of a refusal comes back on a pipe.
+  return true;
+}
+
+bool readAll(int fd, void* data, std::size_t size) {
+  char* bytes = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = read(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool sendMatch(int fd, const ReplayedMatch& m) {
+  WireMatch w;
+  w.number = m.number;
+  w.nodes = m.nodes;
+  w.randomState = m.name.randomState;
+  w.opening = m.name.opening;
+  w.programs[0] = m.programs[0];
+  w.programs[1] = m.programs[1];
+  w.answers = static_cast<std::int64_t>(m.answers.size());
+  if (!writeAll(fd, &w, sizeof w)) return false;
+  for (const auto& [turn, answer] : m.answers) {
+    const WireAnswer a{turn, static_cast<std::int32_t>(answer.fault),
+                       static_cast<std::int32_t>(answer.orders.size())};
+    if (!writeAll(fd, &a, sizeof a)) return false;
+    for (const armies::Order& order : answer.orders) {
+      const WireOrder o{order.piece, static_cast<std::int32_t>(order.direction)};
+      if (!writeAll(fd, &o, sizeof o)) return false;
+    }
+  }
+  return true;
+}
+
+bool receiveMatch(int fd, const WireMatch& w, ReplayedMatch* m) {
+  m->number = w.number;
+  m->nodes = w.nodes;
+  m->name = {w.randomState, static_cast<armies::Side>(w.opening)};
+  m->programs[0] = w.programs[0] != 0;
+  m->programs[1] = w.programs[1] != 0;
+  for (std::int64_t i = 0; i < w.answers; ++i) {
+    WireAnswer a;
+    if (!readAll(fd, &a, sizeof a)) return false;
+    ProgramTurn answer;
+    answer.fault = static_cast<player::Fault>(a.fault);
+    answer.orders.resize(static_cast<std::size_t>(a.orders));
+    for (armies::Order& order : answer.orders) {
+      WireOrder o;
+      if (!readAll(fd, &o, sizeof o)) return false;
+      order = {o.piece, static_cast<board::Direction>(o.direction)};
+    }
+    m->answers.emplace_back(a.turn, std::move(answer));
+  }
+  return true;
+}
+
+// The memory a match's answers take once kept.
+long long answerBytes(const ReplayedMatch& m) {
+  long long bytes = static_cast<long long>(sizeof m);
+  for (const auto& kept : m.answers) {
+    bytes +=
+        static_cast<long long>(sizeof kept + kept.second.orders.size() * sizeof(armies::Order));
+  }
+  return bytes;
+}
+
+// The checking process: the trace read and played again, each match asked
+// for handed back as it agrees, then the verdict.
+[[noreturn]] void checkInChild(const ReplayRequest& request, int fd) {
+  frontend::setFrontEndFollows(0);
+  std::string problem;
+  std::FILE* in = openTrace(request.path, &problem);
+  bool found = false;
+  if (in != nullptr) {
+    TraceCheck c;
+    beginTraceReader(c.reader, in, request.path);
+    c.program = request.program;
+    c.keepAnswers = true;
+    long long kept = 0;
+    std::string tooMany;
+    problem = checkTrace(c, [&](AgreedMatch& m) {
+      const MatchName* only = request.only;
+      if (only != nullptr && (m.match.name.randomState != only->randomState ||
+                              m.match.name.opening != only->opening)) {
+        return true;
+      }
+      kept += answerBytes(m.match);
+      if (kept > kMostReplayedAnswerBytes) {
+        tooMany = request.path + " holds more moves of programs than can be kept at once (" +
+                  std::to_string(kMostReplayedAnswerBytes >> 20) +
+                  " MB); choose one of its matches with --match NAME";
+        return false;
+      }
+      found = true;
+      if (!sendMatch(fd, m.match)) _exit(2);
+      // A match asked for by its name, or the first alone, ends the reading.
+      return only == nullptr && !request.firstOnly;
+    });
+    if (problem.empty()) problem = tooMany;
+    std::fclose(in);
+  }
+  if (problem.empty() && !found && request.only != nullptr) {
+    problem = request.path + " holds no match " + formatMatchName(*request.only);
+  }
+  WireMatch verdict;
+  verdict.last = 1;
+  verdict.problemBytes = static_cast<std::int64_t>(problem.size());
+  if (!writeAll(fd, &verdict, sizeof verdict) || !writeAll(fd, problem.data(), problem.size())) {
+    _exit(2);
+  }
+  _exit(0);
+}
+
+}  // namespace
+
+bool readReplay(const ReplayRequest& request, std::vector<ReplayedMatch>* matches,
+                std::string* problem) {
+  matches->clear();
+  // Played again in a child, whose store and counts are its own.
   int ends[2];
   if (pipe2(ends, O_CLOEXEC) != 0) {
     *problem = std::string("cannot make a pipe: ") + std::strerror(errno);
@@ -369,49 +535,37 @@ bool readReplay(const std::string& path, const MatchName* only, std::vector<Repl
   const pid_t child = fork();
   if (child == 0) {
     close(ends[0]);
-    frontend::setFrontEndFollows(0);
-    SimOptions options;
-    options.replay = path;
-    std::FILE* nowhere = std::fopen("/dev/null", "w");
-    const SimResult result = simulate(options, nowhere, nowhere);
-    const std::string& said = !result.mismatch.empty() ? result.mismatch : result.cannotRun;
-    if (!said.empty() && write(ends[1], said.data(), said.size()) < 0) _exit(2);
-    _exit(said.empty() ? 0 : 1);
+    checkInChild(request, ends[1]);
   }
   close(ends[1]);
-  std::string said;
-  char block[512];
-  for (ssize_t n; (n = read(ends[0], block, sizeof block)) != 0;) {
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) break;
-    said.append(block, static_cast<std::size_t>(n));
+  bool whole = child > 0;
+  problem->clear();
+  while (whole) {
+    WireMatch w;
+    if (!readAll(ends[0], &w, sizeof w)) {
+      whole = false;
+      break;
+    }
+    if (w.last != 0) {
+      problem->resize(static_cast<std::size_t>(w.problemBytes));
+      whole = readAll(ends[0], problem->data(), problem->size());
+      break;
+    }
+    ReplayedMatch m;
+    whole = receiveMatch(ends[0], w, &m);
+    matches->push_back(std::move(m));
   }
   close(ends[0]);
   int status = 0;
   while (child > 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
-  if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    *problem = !said.empty() ? said : "cannot play " + path + " again";
+  if (!whole || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (problem->empty()) *problem = "cannot play " + request.path + " again";
+    matches->clear();
     return false;
   }
-  matches->clear();
-  for (const TracedMatch& m : t.matches) {
-    if (only != nullptr &&
-        (m.name.randomState != only->randomState || m.name.opening != only->opening)) {
-      continue;
-    }
-    ReplayedMatch r;
-    r.number = m.number;
-    r.nodes = m.nodes;
-    r.name = m.name;
-    r.programs[0] = m.programs[0];
-    r.programs[1] = m.programs[1];
-    r.answers = m.answers;
-    matches->push_back(std::move(r));
-    if (only != nullptr) break;
-  }
-  if (matches->empty()) {
-    *problem = path + " holds no match " + formatMatchName(*only);
+  if (!problem->empty()) {
+    matches->clear();
     return false;
   }
   return true;

@@ -356,7 +356,7 @@ TEST_F(Armies, AReplayGivesTheSameTraceAndRefusesAnotherOne) {
       "played.trace:" + std::to_string(piece + 1) + ": \"" + moved.substr(0, 20),
       "played.trace:",
       "played.trace:" + std::to_string(piece + 3) + ": the trace ends where the match goes on",
-      "played.trace:2: protocol 2 is not the one this velmora-sim reads (1)",
+      "played.trace:2: protocol \"2\" is not the one this velmora-sim reads (1)",
   };
   for (int e = 0; e < 4; ++e) {
     std::ofstream(dir_ + "/played.trace") << texts[e];
@@ -373,6 +373,58 @@ TEST_F(Armies, AReplayGivesTheSameTraceAndRefusesAnotherOne) {
       EXPECT_GT(line, static_cast<int>(moves) + 1) << refused.err;
     }
   }
+}
+
+// A trace from a stranger, read under a 160 MB limit of address space: a
+// stream with no newline, a folder, a turn number of 2^31 in a program's
+// line, escape bytes and a 3,000-digit number, a line cut short, and a
+// million turn lines are each refused at once, on one short line that shows
+// no raw control byte, and a good trace still replays from a pipe.
+TEST_F(Armies, AStrangersTraceIsRefusedAtOnceInLittleMemory) {
+  const std::string wanderer = "'python3 " + kArmies + "/wanderer.py'";
+  const Run played =
+      sim("--nodes 510 --seed 3 --matches 1 --trace --esferas " + wanderer + " --max-turns 60");
+  ASSERT_EQ(played.status, 0) << played.err;
+  const std::vector<std::string> lines = linesOf(played.out);
+  std::size_t moves = 0;
+  while (lines[moves].rfind("moves ", 0) != 0) ++moves;
+  std::string texts[5];
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    std::string line = lines[i];
+    if (i == moves) line.replace(6, line.find(' ', 6) - 6, "2147483648");
+    texts[0] += line + "\n";
+  }
+  texts[1] = "match 1 nodes=120 name=\x1b[31m" + std::string(3000, '7') + "\n";
+  texts[2] = played.out.substr(0, played.out.size() / 2);
+  texts[3] = lines[0] + "\n";
+  for (int i = 0; i < 1000000; ++i) texts[3] += "turn\n";
+  texts[4] = std::string(30 << 20, '\n');
+  const std::string said[] = {
+      "t:" + std::to_string(moves + 1) + ": \"moves 2147483648 ",
+      "t:1: \"match 1 nodes=120 name=\\x1b[31m7777",
+      "the trace ends in the middle of",
+      "t:2: \"turn\" stops at character 5, where the match's line goes on",
+      "t:1: \"\" is not a match's first line",
+  };
+  const std::string limit = "ulimit -v 160000 &&";
+  for (int e = 0; e < 5; ++e) {
+    std::ofstream(dir_ + "/t") << texts[e];
+    const Run refused = sim("--replay t", limit);
+    EXPECT_EQ(refused.status, 1) << said[e] << "\n" << refused.err.substr(0, 300);
+    EXPECT_NE(refused.err.find(said[e]), std::string::npos) << refused.err.substr(0, 300);
+    EXPECT_EQ(linesOf(refused.err).size(), 1u);
+    EXPECT_LT(refused.err.size(), 300u);
+    EXPECT_EQ(refused.err.find('\x1b'), std::string::npos);
+  }
+  const Run zero = sim("--replay /dev/zero", limit);
+  EXPECT_EQ(zero.err,
+            "velmora-sim: /dev/zero:1: a line longer than any trace's (4096 bytes at most)\n");
+  const Run folder = sim("--replay /tmp", limit);
+  EXPECT_EQ(folder.err, "velmora-sim: /tmp is a folder, not a trace\n");
+  std::ofstream(dir_ + "/played.trace") << played.out;
+  const Run piped = sim("--replay /dev/stdin --trace < played.trace", limit);
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, played.out);
 }
 
 // A tournament's rows are the same played in one process or shared among
