@@ -80,8 +80,9 @@ step "make run (no display: it films a match)" inside 'cd /root/velmora && make 
 commands=$root.commands
 awk '
   /^## / { inside = ($0 == "## Write your own army") ; next }
-  inside && /^    [^ ]/ {
+  inside && (/^    [^ ]/ || (joined != "" && /^    /)) {
     line = substr($0, 5)
+    sub(/^ +/, "", line)
     if (joined != "") line = joined " " line
     if (line ~ /\\$/) { sub(/ *\\$/, "", line); joined = line; next }
     joined = ""
@@ -92,6 +93,8 @@ awk '
 n=0
 while IFS= read -r command; do
   n=$((n + 1))
+  # A film is made anew, even of a picture the clone has.
+  case $command in *velmora-record*" -o "*) rm -f "$root/root/velmora/${command##* -o }" ;; esac
   step "$command" inside "cd /root/velmora && $command" </dev/null
   case $command in
     *velmora-sim*--esferas*)
