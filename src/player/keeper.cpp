@@ -388,15 +388,18 @@ void closeAllBut(int* keep, int count) {
   close(s.input);
   close(s.output);
   if (s.error >= 0) close(s.error);
-  close(STDIN_FILENO);
-  close(STDOUT_FILENO);
-
   Relay& r = gRelay;
   r.source = s.errorSource;
   r.sink = s.errorSink >= 0 ? s.errorSink : STDERR_FILENO;
   r.capped = s.errorSink >= 0;
   if (r.source >= 0) fcntl(r.source, F_SETFL, O_NONBLOCK);
-  if (r.source < 0 || r.sink != STDERR_FILENO) close(STDERR_FILENO);
+  // The engine's standard three, unless one of ours took a number of them
+  // (an engine started with one closed).
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    const bool ours = fd == r.source || fd == control || fd == report ||
+                      (fd == r.sink && (r.source >= 0 || r.capped));
+    if (!ours) close(fd);
+  }
 
   // Until the engine's word: the program's end reported, the orphans of its
   // processes reaped as they end, its standard error carried.

@@ -202,6 +202,10 @@ TEST_F(Armies, StandardErrorEndsOnAWholeLineAndALogIsCapped) {
   EXPECT_EQ(said[0], "last words, no newline");
   EXPECT_EQ(said[1].rfind("velmora-sim: match 1 (", 0), 0u) << said[1];
   EXPECT_NE(said[1].find("exited with status 3; the piramides win"), std::string::npos);
+  // The same where the simulator starts with its standard input closed, and
+  // a pipe of ours takes its number.
+  const Run closedInput = sim(unended + " <&-");
+  EXPECT_EQ(closedInput.err, passed.err);
 
   fs::create_directory(dir_ + "/logs");
   const Run logged = sim(unended + " --army-log logs");
