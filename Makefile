@@ -148,12 +148,17 @@ stats: build
 army-stats: build
 	scripts/army-stats.sh $(BUILD) "$(ARMY)" $(ARMY_SIDE) $(ARMY_STATS_MATCHES)
 
-# Each libFuzzer target for FUZZ_SECONDS under AddressSanitizer.
+# Each libFuzzer target for FUZZ_SECONDS under AddressSanitizer; the readers
+# of a trace and of a program's answers start from real ones, played by
+# velmora-sim of $(BUILD).
 fuzz: deps
+	@[ -f $(BUILD)/CMakeCache.txt ] || $(call configure,$(BUILD))
+	cmake --build $(BUILD) -j $(JOBS) --target velmora-sim velmora-army-hunter
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
 	  -DVELMORA_FUZZ=ON -DVELMORA_TESTS=OFF
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target velmora_fuzzers
+	scripts/fuzz-seeds.sh $(BUILD) $(FUZZ_BUILD)/corpus
 	@set -e; for f in $(FUZZ_BUILD)/fuzz/fuzz_*; do \
 	  echo "== $$f for $(FUZZ_SECONDS) s"; \
 	  mkdir -p $(FUZZ_BUILD)/corpus/$$(basename $$f); \

@@ -1,6 +1,10 @@
 // The child process of an army and the exchange over its pipes. The pipes
-// are non-blocking on our side and every wait is a poll with a deadline;
-// the program's exit is watched through its keeper's report, so that an
+// are non-blocking on our side and every wait is a poll with a deadline.
+// What becomes of a question depends on what the program writes, in its
+// order, and on the limit alone, never on when the engine happened to look:
+// its output is read as a stream of answers, a program that closes its
+// input or exits is judged by the answers it left, and only the limit looks
+// at the clock. Its end is watched through its keeper's report, so that an
 // exit shows at once even where a child of the program still holds its
 // pipes open.
 #include "player/army_program.h"
@@ -32,10 +36,13 @@ namespace {
 constexpr int kMostPrograms = 4;
 volatile pid_t gGroups[kMostPrograms] = {-1, -1, -1, -1};
 
-// How long a closed pipe waits to be seen as an exit, and a program killed
-// to be reported reaped.
+// How long a closed output waits to be seen as an exit, and a program
+// killed to be reported reaped.
 constexpr int kExitShowsMs = 50;
 constexpr int kKilledShowsMs = 5000;
+
+// What the engine keeps of its questions that a program has not read.
+constexpr std::size_t kMostUnreadQuestionBytes = 1 << 20;
 
 long long nowMs() {
   timespec t{};
@@ -125,64 +132,52 @@ Exchange exitFault(ArmyProgram& p) {
   return Exchange::kFault;
 }
 
-// A pipe has closed: an exit, if one follows at once, or a pipe closed by a
-// program that goes on.
-Exchange closedPipe(ArmyProgram& p, const char* which) {
+// Its output has ended with the answer not whole: an exit, if one follows
+// at once, or an output closed by a program that goes on.
+Exchange closedOutput(ArmyProgram& p) {
   if (waitForExit(p, kExitShowsMs)) return exitFault(p);
-  setFault(p, Fault::kClosed, std::string("closed its standard ") + which);
+  setFault(p, Fault::kClosed, "closed its standard output");
   return Exchange::kFault;
 }
 
-// The lines that have come in: an answer's, or anything out of turn (a
-// byte is enough: before the message was taken whole, or with no question
-// asked).
-void readLines(ArmyProgram& p) {
-  if (!p.unread.empty() && (!p.asking || !p.unsent.empty())) {
-    setFault(p, Fault::kOutOfTurn, "wrote " + shownLine(p.unread) + " when it was not its turn");
-    return;
-  }
-  std::size_t start = 0;
-  while (p.fault == Fault::kNone) {
-    const std::size_t end = p.unread.find('\n', start);
-    if (end == std::string::npos) break;
-    const std::string_view line(p.unread.data() + start, end - start);
-    start = end + 1;
-    if (p.answer.complete) {
-      setFault(p, Fault::kOutOfTurn,
-               "wrote " + shownLine(line) + " after " + (p.answer.setUp ? "ready" : "done"));
-      break;
-    }
-    p.answerBytes += static_cast<long long>(line.size()) + 1;
-    readAnswerLine(p.answer, line);
-    if (p.answer.fault == Fault::kNotYours) {
+// The fault of the answer's lines, said to a person.
+void takeAnswerFault(ArmyProgram& p) {
+  const AnswerReader& a = p.answer;
+  const std::string line = shownLine(a.badLine);
+  switch (a.fault) {
+    case Fault::kNone:
+      return;
+    case Fault::kNotYours:
       setFault(p, Fault::kNotYours,
-               "moved a piece it does not have, in " + shownLine(line) + " (its pieces are 0 to " +
-                   std::to_string(p.answer.pieces - 1) + ")");
-    } else if (p.answer.fault == Fault::kTwice) {
-      setFault(p, Fault::kTwice, "moved the same piece twice in one turn, in " + shownLine(line));
-    } else if (p.answer.fault != Fault::kNone) {
+               "moved a piece it does not have, in " + line + " (its pieces are 0 to " +
+                   std::to_string(a.pieces - 1) + ")");
+      return;
+    case Fault::kTwice:
+      setFault(p, Fault::kTwice, "moved the same piece twice in one turn, in " + line);
+      return;
+    case Fault::kFlood:
+      setFault(p, Fault::kFlood, "wrote more than 64 KiB in one answer");
+      return;
+    default:
       setFault(p, Fault::kBadLine,
-               "wrote " + shownLine(line) +
-                   (p.answer.setUp ? ", not ready" : ", neither a move nor done"));
-    }
-  }
-  p.unread.erase(0, start);
-  if (p.fault == Fault::kNone && p.asking &&
-      p.answerBytes + static_cast<long long>(p.unread.size()) > kMostAnswerBytes) {
-    setFault(p, Fault::kFlood, "wrote more than 64 KiB in one answer");
+               "wrote " + line + (a.setUp ? ", not ready" : ", neither a move nor done"));
   }
 }
 
-// Reads what the pipe holds; false at the end of the program's output.
+// Reads the answer asked for: first the lines written ahead of the
+// question, then the pipe, only until the answer is whole, so that what a
+// program writes ahead waits in its pipe. False at the end of its output.
 bool drainOutput(ArmyProgram& p) {
   char block[16384];
   for (;;) {
+    if (!p.asking || p.answer.complete || p.fault != Fault::kNone) return true;
+    takeAnswerLines(p.answer, p.unread);
+    takeAnswerFault(p);
+    if (p.answer.complete || p.fault != Fault::kNone) return true;
     const ssize_t n = read(p.output, block, sizeof block);
     if (n > 0) {
       p.wroteAnything = true;
       p.unread.append(block, static_cast<std::size_t>(n));
-      readLines(p);
-      if (p.fault != Fault::kNone) return true;
       continue;
     }
     if (n == 0) return false;
@@ -191,11 +186,12 @@ bool drainOutput(ArmyProgram& p) {
   }
 }
 
-// Hands the pipe what it takes; false when the program has closed it. The
-// SIGPIPE of a closed pipe is held back and taken off, whatever the
-// process does with it otherwise: here it is only an answer.
-bool flushInput(ArmyProgram& p) {
-  if (p.unsent.empty()) return true;
+// Hands the pipe what it takes. A program that has closed its input, or
+// exited, misses what was for it: that alone is no fault, its answer is
+// still awaited. The SIGPIPE of a closed pipe is held back and taken off,
+// whatever the process does with it otherwise: here it is only an answer.
+void flushInput(ArmyProgram& p) {
+  if (p.unsent.empty()) return;
   sigset_t pipeSignal;
   sigemptyset(&pipeSignal);
   sigaddset(&pipeSignal, SIGPIPE);
@@ -215,6 +211,10 @@ bool flushInput(ArmyProgram& p) {
     open = !(n < 0 && errno == EPIPE);
     break;
   }
+  if (!open) {
+    p.inputClosed = true;
+    p.unsent.clear();
+  }
   if (!ignored) {
     if (!open) {
       const timespec zero{};
@@ -222,22 +222,33 @@ bool flushInput(ArmyProgram& p) {
     }
     sigprocmask(SIG_SETMASK, &before, nullptr);
   }
-  return open;
 }
 
 // What the exchange comes to with what has come in so far.
 Exchange standing(ArmyProgram& p) {
   if (p.fault != Fault::kNone) return Exchange::kFault;
   if (p.asking && p.answer.complete) {
-    if (!p.unread.empty()) {
-      setFault(p, Fault::kOutOfTurn,
-               "wrote " + shownLine(p.unread) + " after " + (p.answer.setUp ? "ready" : "done"));
-      return Exchange::kFault;
-    }
     p.asking = false;
     return Exchange::kAnswered;
   }
   return Exchange::kPending;
+}
+
+// The limit has passed with the answer not whole: why, as far as can be
+// told. Only the turn this happens at is certain; the reason is the likeliest.
+Exchange lateFault(ArmyProgram& p) {
+  if (reaped(p)) return exitFault(p);  // a child of it holds its output open
+  const std::string limit = std::to_string(p.limitMs) + " ms";
+  if (!p.unsent.empty()) {
+    setFault(p, Fault::kNoRead, "did not read what it was sent within " + limit);
+  } else if (p.inputClosed) {
+    setFault(p, Fault::kClosed, "closed its standard input and gave no answer within " + limit);
+  } else {
+    setFault(
+        p, Fault::kTimeout,
+        std::string(p.answer.setUp ? "did not say ready" : "gave no answer") + " within " + limit);
+  }
+  return Exchange::kFault;
 }
 
 // The program a simple command runs (its first word), or empty for a
@@ -419,57 +430,38 @@ bool launchArmyProgram(ArmyProgram& p, const ArmyLaunch& launch, std::string* wh
 
 void askArmyProgram(ArmyProgram& p, const std::string& message, bool setUp, int pieces,
                     int limitMs) {
-  // What it wrote since its last answer is out of turn: looked for before
-  // the question, which it could not have read yet.
-  p.asking = false;
-  drainOutput(p);
-  p.unsent += message;
+  if (!p.inputClosed) p.unsent += message;
   p.asking = true;
   p.limitMs = limitMs;
   p.deadline = nowMs() + limitMs;
-  p.answerBytes = 0;
   beginAnswer(p.answer, setUp, pieces);
+  if (p.unsent.size() > kMostUnreadQuestionBytes) {
+    setFault(p, Fault::kNoRead, "left more than 1 MiB of what it was sent unread");
+  }
 }
 
 Exchange pollArmyProgram(ArmyProgram& p, int waitMs) {
   const long long until = waitMs >= INT_MAX ? LLONG_MAX : nowMs() + waitMs;
-  // Its exit is looked for when the pidfd says there is one to see (or, with
-  // none, each time round).
-  bool exitToSee = true;
+  // Only what the program writes, in its order, and the limit decide: an
+  // answer whole in time is taken, whatever else the program has done.
   for (;;) {
-    // Lines written before the message was taken are out of turn; so the
-    // output is read only after the input is handed over.
-    if (p.fault == Fault::kNone && !flushInput(p)) return closedPipe(p, "input");
+    if (p.fault == Fault::kNone) flushInput(p);
     const bool open = drainOutput(p);
     const Exchange now = standing(p);
     if (now != Exchange::kPending) return now;
-    if (!open) return closedPipe(p, "output");
-    if (exitToSee && reaped(p)) return exitFault(p);
+    if (!open) return closedOutput(p);
     const long long time = nowMs();
-    if (p.asking && time >= p.deadline) {
-      const std::string limit = std::to_string(p.limitMs) + " ms";
-      if (!p.unsent.empty()) {
-        setFault(p, Fault::kNoRead, "did not read what it was sent within " + limit);
-      } else {
-        setFault(p, Fault::kTimeout,
-                 std::string(p.answer.setUp ? "did not say ready" : "gave no answer") + " within " +
-                     limit);
-      }
-      return Exchange::kFault;
-    }
+    if (p.asking && time >= p.deadline) return lateFault(p);
     if (time >= until) return Exchange::kPending;
-    pollfd watched[3] = {{p.output, POLLIN, 0},
-                         {p.input, static_cast<short>(p.unsent.empty() ? 0 : POLLOUT), 0},
-                         {p.exitWatch, POLLIN, 0}};
+    pollfd watched[2] = {{p.output, POLLIN, 0},
+                         {p.input, static_cast<short>(p.unsent.empty() ? 0 : POLLOUT), 0}};
     long long wait = until - time;
     if (p.asking) wait = std::min(wait, p.deadline - time);
-    if (p.exitWatch < 0) wait = std::min<long long>(wait, 10);  // no pidfd: look again soon
-    const int n = poll(watched, p.exitWatch >= 0 ? 3 : 2, static_cast<int>(wait));
-    exitToSee = p.exitWatch < 0 || (n > 0 && watched[2].revents != 0);
-    if (n > 0 && (watched[1].revents & POLLERR) != 0 && p.unsent.empty() && !reaped(p)) {
-      // Its input closed with nothing left to write: seen now, not at the
-      // next turn.
-      return closedPipe(p, "input");
+    const int n = poll(watched, p.inputClosed ? 1 : 2, static_cast<int>(wait));
+    // Its input closed: nothing more can reach it, which the limit will tell.
+    if (n > 0 && !p.inputClosed && (watched[1].revents & POLLERR) != 0) {
+      p.inputClosed = true;
+      p.unsent.clear();
     }
   }
 }

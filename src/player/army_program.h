@@ -2,8 +2,10 @@
 // group of its own below a keeper of ours (player/keeper.h), spoken with
 // over its standard input and output. Nothing it does can block the engine
 // or outlast its match: every write is non-blocking and every wait has a
-// limit; a fault is read as soon as it shows; its end ends every process it
-// started, wherever that went.
+// limit; its end ends every process it started, wherever that went. Its
+// output is a stream of answers: the k-th "ready" or "done" ends the answer
+// to the k-th question, however early it was written, and only the time
+// limit looks at the clock.
 #pragma once
 
 #include <sys/types.h>
@@ -37,12 +39,12 @@ struct ArmyProgram {
   bool exited = false;
   int status = 0;  // as waitpid gives it, once exited
   std::string unsent;
-  std::string unread;
+  std::string unread;  // what it wrote and is not read yet: answers written ahead
   bool wroteAnything = false;
-  bool asking = false;  // a message sent, its answer awaited
+  bool inputClosed = false;  // by the program: what it is sent is dropped
+  bool asking = false;       // a message sent, its answer awaited
   long long deadline = 0;
   int limitMs = 0;
-  long long answerBytes = 0;
   AnswerReader answer;
   Fault fault = Fault::kNone;
   std::string faultDetail;  // the fault said to a person

@@ -66,11 +66,12 @@ std::string_view nextWord(std::string_view& rest) {
   return word;
 }
 
-// "move I D": a fault, or the order read.
+// "move I D": a fault, or the order read. I is plain digits (leading zeros
+// allowed), D one capital letter; fields after them are passed over.
 Fault readMove(std::string_view rest, const AnswerReader& reader, armies::Order* order) {
   const std::string_view index = nextWord(rest);
   const std::string_view direction = nextWord(rest);
-  if (index.empty() || direction.size() != 1 || !rest.empty()) return Fault::kBadLine;
+  if (index.empty() || direction.size() != 1) return Fault::kBadLine;
   std::size_t digits = index.front() == '-' ? 1 : 0;
   if (digits == index.size()) return Fault::kBadLine;
   long long value = 0;
@@ -142,6 +143,8 @@ void beginAnswer(AnswerReader& reader, bool setUp, int pieces) {
   reader.named.assign(static_cast<std::size_t>(pieces), 0);
   reader.orders.clear();
   reader.complete = false;
+  reader.bytes = 0;
+  reader.badLine.clear();
   reader.fault = Fault::kNone;
 }
 
@@ -150,25 +153,40 @@ void readAnswerLine(AnswerReader& reader, std::string_view line) {
   std::string_view rest = trimmed(line);
   if (rest.empty()) return;
   const std::string_view word = nextWord(rest);
-  if (reader.setUp) {
-    reader.complete = word == "ready" && rest.empty();
+  if (reader.setUp || word == "done") {
+    reader.complete = word == (reader.setUp ? "ready" : "done");
     if (!reader.complete) reader.fault = Fault::kBadLine;
-    return;
+  } else {
+    armies::Order order;
+    reader.fault = word == "move" ? readMove(rest, reader, &order) : Fault::kBadLine;
+    if (reader.fault == Fault::kNone) {
+      char& named = reader.named[static_cast<std::size_t>(order.piece)];
+      if (named != 0) {
+        reader.fault = Fault::kTwice;
+      } else {
+        named = 1;
+        reader.orders.push_back(order);
+      }
+    }
   }
-  if (word == "done" && rest.empty()) {
-    reader.complete = true;
-    return;
+  if (reader.fault != Fault::kNone) reader.badLine = line;
+}
+
+void takeAnswerLines(AnswerReader& reader, std::string& unread) {
+  std::size_t start = 0;
+  while (!reader.complete && reader.fault == Fault::kNone) {
+    const std::size_t end = unread.find('\n', start);
+    const std::size_t length = (end == std::string::npos ? unread.size() : end + 1) - start;
+    if (reader.bytes + static_cast<long long>(length) > kMostAnswerBytes) {
+      reader.fault = Fault::kFlood;
+      break;
+    }
+    if (end == std::string::npos) break;
+    reader.bytes += static_cast<long long>(length);
+    readAnswerLine(reader, std::string_view(unread).substr(start, end - start));
+    start = end + 1;
   }
-  armies::Order order;
-  reader.fault = word == "move" ? readMove(rest, reader, &order) : Fault::kBadLine;
-  if (reader.fault != Fault::kNone) return;
-  char& named = reader.named[static_cast<std::size_t>(order.piece)];
-  if (named != 0) {
-    reader.fault = Fault::kTwice;
-    return;
-  }
-  named = 1;
-  reader.orders.push_back(order);
+  unread.erase(0, start);
 }
 
 }  // namespace player

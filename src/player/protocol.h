@@ -39,13 +39,17 @@ std::string turnMessage(armies::Side side, long long turn);
 std::string endMessage(armies::Side side, int winner);
 
 // A program's answer, read a line at a time: "ready" to the set-up; moves
-// and "done" to a turn.
+// and "done" to a turn. A line is a keyword and its fields, separated by
+// spaces or tabs, perhaps ending in a carriage return; fields after those a
+// line takes are passed over, so that the protocol can grow.
 struct AnswerReader {
   bool setUp = false;
   int pieces = 0;  // the side's pieces: indices 0 .. pieces - 1
   std::vector<char> named;
   std::vector<armies::Order> orders;
   bool complete = false;  // "ready" or "done" read
+  long long bytes = 0;    // of the answer's lines read so far, newlines too
+  std::string badLine;    // the line at fault, as it was written
   Fault fault = Fault::kNone;
 };
 
@@ -54,5 +58,13 @@ void beginAnswer(AnswerReader& reader, bool setUp, int pieces);
 // One line of the answer, its newline taken off: blank lines are passed
 // over; anything but the answer's lines is a fault.
 void readAnswerLine(AnswerReader& reader, std::string_view line);
+
+// A program's output is a stream of answers, the k-th "ready" or "done"
+// ending the answer to the k-th question, however early it was written.
+// Takes from the front of `unread` the lines of the answer being read, up
+// to and with the line that ends it; what follows (answers written ahead)
+// stays. An answer longer than kMostAnswerBytes is a flood, even before its
+// line ends.
+void takeAnswerLines(AnswerReader& reader, std::string& unread);
 
 }  // namespace player

@@ -62,4 +62,8 @@ SimResult playInWorkers(const SimOptions& options, const std::string& header, Tr
 // The trace options.replay names, played again and held against itself.
 SimResult replayTrace(const SimOptions& options, TraceOutput& out, std::FILE* err);
 
+// The same, the trace read from `in` (options.replay its name in messages).
+SimResult replayTraceFrom(std::FILE* in, const SimOptions& options, TraceOutput& out,
+                          std::FILE* err);
+
 }  // namespace game

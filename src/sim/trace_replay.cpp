@@ -339,6 +339,14 @@ SimResult replayTrace(const SimOptions& options, TraceOutput& out, std::FILE* er
   SimResult result;
   std::FILE* in = openTrace(options.replay, &result.mismatch);
   if (in == nullptr) return result;
+  result = replayTraceFrom(in, options, out, err);
+  std::fclose(in);
+  return result;
+}
+
+SimResult replayTraceFrom(std::FILE* in, const SimOptions& options, TraceOutput& out,
+                          std::FILE* err) {
+  SimResult result;
   TraceCheck c;
   beginTraceReader(c.reader, in, options.replay);
   c.program = "velmora-sim";
@@ -355,7 +363,6 @@ SimResult replayTrace(const SimOptions& options, TraceOutput& out, std::FILE* er
     sayComplaint(err, m.record, m.complaint);
     return out.error == 0;
   });
-  std::fclose(in);
   if (!result.mismatch.empty() || out.error != 0) {
     result.writeError = out.error;
     return result;

@@ -256,6 +256,27 @@ TEST_F(Armies, ACommandThatFailsToStartLaterForfeitsThatMatch) {
   EXPECT_NE(summary.out.find(" forfeits=2 ", side), std::string::npos) << summary.out;
 }
 
+// A program's output is a stream of answers: the same bytes written all at
+// once before the set-up is read, each answer after its question, or each
+// answer's first line 50 ms after the answer before it make the same match,
+// byte for byte, with its forfeit at the same turn. Three runs of each.
+TEST_F(Armies, TheSameBytesMakeTheSameMatchWhenEverTheyAreWritten) {
+  std::string first;
+  for (int run = 0; run < 3; ++run) {
+    for (const char* mode : {"ahead", "asked", "late"}) {
+      SCOPED_TRACE(mode);
+      const Run played = sim("--nodes 120 --match 7eddc1d1E --trace --esferas 'python3 " + kArmies +
+                             "/stream.py " + mode + "'");
+      ASSERT_EQ(played.status, 0) << played.err;
+      if (first.empty()) first = played.out;
+      EXPECT_EQ(played.out, first);
+    }
+  }
+  // The Esferas open: their eighth answer, which moves piece 3 twice, is
+  // turn 15's.
+  EXPECT_NE(first.find("\nforfeit 15 ESFERAS twice\n"), std::string::npos) << first;
+}
+
 // What a program is told agrees with the trace: at each of its turns, every
 // piece where the trace left it, and how each of its moves went, the skips as
 // the trace says them. It has its side in VELMORA_SIDE, no descriptor but
