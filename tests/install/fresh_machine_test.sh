@@ -25,9 +25,9 @@ root=$(mktemp -d /var/tmp/velmora-fresh.XXXXXX)
 cleanup() {
   for m in dev/pts dev sys proc; do umount -l "$root/$m" 2>/dev/null; done
   if [ -n "${VELMORA_FRESH_KEEP:-}" ]; then
-    echo "fresh_machine_test: the chroot is kept in $root"
+    echo "fresh_machine_test: the chroot is kept in $root, its log in $root.log"
   else
-    rm -rf "$root"
+    rm -rf "$root" "$root.log" "$root.commands"
   fi
 }
 trap cleanup EXIT
