@@ -164,7 +164,8 @@ TEST_F(NamedMatch, SeeksLandOnTheTurnsTheSimulatorPlays) {
   const std::vector<std::string> rows =
       linesOf(sim("--csv --nodes 120 --matches 3 --seed 5"));  // the header, then a row a match
   const std::string name = fieldsOf(rows[2], ',').back();
-  const std::string next = fieldsOf(rows[3], ',').back();
+  const std::string next =
+      fieldsOf(linesOf(sim("--csv --nodes 120 --matches 2 --match " + name))[2], ',').back();
   const std::string expected = sim("--nodes 120 --match " + name + " --speed 16 --trace");
   const std::vector<std::string> simulated =
       linesOf(expected.substr(0, expected.rfind("summary ")));
