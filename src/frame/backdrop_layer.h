@@ -13,14 +13,8 @@
 
 namespace game {
 
-// How far from the eye, along its view, the backdrop lies.
-constexpr double kBackdropDistance = 1000;
-
-// Whether every point of the scene of a board of columns x rows, the pieces
-// and walls standing and mirrored, the rim and the floor, lies nearer the
-// eye, along its view, than the backdrop, with a margin to spare for the
-// depth buffer's rounding.
-bool sceneBeforeBackdrop(const SceneKey& key, int columns, int rows);
+// Whether the backdrop may be laid first is sceneBeforeBackdrop's
+// (frame/damage.h).
 
 // Copies the backdrop into the viewport of the framebuffer bound for drawing,
 // `upsideDown` when it is a window's, and binds it again. False when the
