@@ -1,31 +1,24 @@
-// The backdrop kept for the frames in motion. It is drawn under an identity
-// modelview, so it stands still in the picture however the camera moves; and
-// where the whole scene lies nearer the eye than the backdrop
-// (sceneBeforeBackdrop, frame/damage.h), the whole pass lays it only where
-// nothing of the scene is, over the clear colour. A frame in motion draws the
-// very same quad through the same matrices, so that it covers the same pixels
-// and passes the depth test on the same ones, but takes each pixel's colour
-// from the backdrop drawn once over the clear colour into a texture the size
-// of the window: a texel a pixel, sampled nearest, replacing, unblended,
-// rather than the picture filtered and blended anew. The texture is drawn
-// again when the projection, the viewport, the window's size, whether pieces
-// are shown or the framebuffer's orientation change.
+// The backdrop kept ahead of the frames in motion. It is drawn under an
+// identity modelview, so it stands still in the picture however the camera
+// moves; and where the whole scene lies nearer the eye than the backdrop, the
+// backdrop shows exactly where nothing of the scene is drawn, as it would on
+// the clear colour alone. Such a frame copies the backdrop, drawn once into
+// a buffer of its own, into the picture first, and the scene pass then
+// leaves it out (SceneCuts::backdrop). The buffer is drawn again when the
+// projection, the viewport, the window's size, whether pieces are shown or
+// the framebuffer's orientation change.
 #pragma once
 
 #include "frame/damage.h"
 
 namespace game {
 
-struct BackdropLayer {
-  unsigned int texture = 0;
-  // From the backdrop quad's texture coordinates to those of the texel under
-  // each pixel, column-major.
-  float textureMatrix[16] = {};
-};
+// Whether the backdrop may be laid first is sceneBeforeBackdrop's
+// (frame/damage.h).
 
-// The layer for this key and a framebuffer drawn `upsideDown` (a window's),
-// drawn first if need be; the framebuffer bound for drawing is bound again.
-// False when it cannot be kept: the frame then draws the backdrop itself.
-bool backdropLayer(const SceneKey& key, bool upsideDown, BackdropLayer* layer);
+// Copies the backdrop into the viewport of the framebuffer bound for drawing,
+// `upsideDown` when it is a window's, and binds it again. False when the
+// backdrop cannot be kept: the frame then draws it.
+bool layBackdrop(const SceneKey& key, bool upsideDown);
 
 }  // namespace game

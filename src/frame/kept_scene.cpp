@@ -3,8 +3,7 @@
 // drawn under a scissor of it, so the pixels inside come out as a whole
 // redraw makes them and nothing outside is touched; the pieces whose boxes
 // miss it are left out of that pass. A frame in motion is drawn where it is
-// shown, its backdrop's colours taken from a layer where they can be
-// (backdrop_layer.h).
+// shown, with the backdrop laid first where it can be (backdrop_layer.h).
 // Every pass here leaves out the stencil mark where there is no stencil
 // buffer.
 #define GL_GLEXT_PROTOTYPES 1
@@ -205,11 +204,8 @@ void redrawBoxes(const SceneKey& key, const PiecePlaces& pieces,
 void drawMovingScene(const SceneKey& key, bool window) {
   SceneCuts cuts = cutsHere();
   const board::Board* board = board::currentBoard();
-  BackdropLayer layer;
-  if (board != nullptr && sceneBeforeBackdrop(key, board->columns, board->rows) &&
-      backdropLayer(key, window, &layer)) {
-    cuts.backdrop = &layer;
-  }
+  cuts.backdrop = board != nullptr && sceneBeforeBackdrop(key, board->columns, board->rows) &&
+                  layBackdrop(key, window);
   drawScenePass(cuts);
 }
 

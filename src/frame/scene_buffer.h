@@ -13,17 +13,15 @@
 namespace game {
 
 struct SceneBuffer {
-  bool colourTexture = false;  // the colour a texture to sample, nearest, not a renderbuffer
   unsigned int framebuffer = 0;
   unsigned int renderbuffers[2] = {};  // colour, depth
-  unsigned int texture = 0;
   int width = 0;
   int height = 0;
 };
 
 // Gives the buffer 8-bit colour and a depth buffer of this size, made anew
 // (`remade` then true) when it had another. False if OpenGL will not make it.
-// The framebuffer bound for drawing and the texture bound stay bound.
+// The framebuffer bound for drawing stays bound.
 bool sizeSceneBuffer(SceneBuffer& buffer, int width, int height, bool* remade);
 
 // Binds the buffer for drawing with the key's viewport, upside down for a

@@ -35,6 +35,27 @@ void callLifted(unsigned int texture, unsigned int list, GLfloat lift) {
 
 void callFloor() { callLifted(render::texFloor(), render::floorList(), kFloorLift); }
 
+// Under a laid backdrop the floor's area goes back to the clear colour,
+// opaque black: the colour channels are blended to zero, the alpha channel,
+// which the backdrop leaves at the clear colour's 1, is not written. Lighting
+// and texturing are off for it, and back on as the mark leaves them.
+void blackenFloor() {
+  glBindTexture(GL_TEXTURE_2D, render::texFloor());
+  glDisable(GL_LIGHTING);
+  glDisable(GL_TEXTURE_2D);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ZERO, GL_ZERO);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  glPushMatrix();
+  glTranslatef(0, kFloorLift, 0);
+  glCallList(render::floorList());
+  glPopMatrix();
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDisable(GL_BLEND);
+  glEnable(GL_TEXTURE_2D);
+  glEnable(GL_LIGHTING);
+}
+
 void markFloorInStencil(const SceneCuts& cuts) {
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glEnable(GL_LIGHT6);
@@ -42,7 +63,9 @@ void markFloorInStencil(const SceneCuts& cuts) {
   glStencilFunc(GL_ALWAYS, 1, 1);
   glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
   glDisable(GL_DEPTH_TEST);
-  if (cuts.stencilMark) {
+  if (cuts.backdrop) {
+    blackenFloor();
+  } else if (cuts.stencilMark) {
     glBindTexture(GL_TEXTURE_2D, render::texFloor());
     glEnable(GL_TEXTURE_2D);
   } else {
@@ -87,29 +110,6 @@ void drawTranslucentFloor() {
   glDisable(GL_BLEND);
 }
 
-// The backdrop's quad, its colours the layer's: replaced, not modulated, and
-// written as they come (the list enables blending; the function adds nothing
-// of what lies under). The texture, its matrix and environment, and the
-// blend function are put back as the whole pass leaves them.
-void drawBackdropFromLayer(const BackdropLayer& layer) {
-  GLint source = 0, destination = 0;
-  glGetIntegerv(GL_BLEND_SRC_RGB, &source);
-  glGetIntegerv(GL_BLEND_DST_RGB, &destination);
-  glBindTexture(GL_TEXTURE_2D, layer.texture);
-  glMatrixMode(GL_TEXTURE);
-  glLoadMatrixf(layer.textureMatrix);
-  glMatrixMode(GL_MODELVIEW);
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
-  glBlendFunc(GL_ONE, GL_ZERO);
-  glCallList(render::backdropList());
-  glBlendFunc(static_cast<GLenum>(source), static_cast<GLenum>(destination));
-  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-  glMatrixMode(GL_TEXTURE);
-  glLoadIdentity();
-  glMatrixMode(GL_MODELVIEW);
-  glBindTexture(GL_TEXTURE_2D, render::texBackdrop());
-}
-
 void drawBackdrop(const SceneCuts& cuts) {
   glDisable(GL_LIGHT6);
   glDisable(GL_LIGHTING);
@@ -118,8 +118,11 @@ void drawBackdrop(const SceneCuts& cuts) {
   glEnable(GL_TEXTURE_2D);
   glLoadIdentity();
   glTranslatef(-600, 600, -1000);
-  if (cuts.backdrop != nullptr) {
-    drawBackdropFromLayer(*cuts.backdrop);
+  if (cuts.backdrop) {
+    // What the list leaves behind it.
+    glEnable(GL_BLEND);
+    glColor3f(1, 1, 1);
+    glTexCoord2f(0, 0);
   } else {
     glCallList(render::backdropList());
   }

@@ -5,8 +5,6 @@
 // framebuffer they draw in.
 #pragma once
 
-#include "frame/backdrop_layer.h"
-
 namespace game {
 
 // The height the pieces and walls are lifted by, standing; mirrored, they
@@ -25,11 +23,14 @@ struct SceneCuts {
   // The framebuffer has no stencil buffer: the floor's mark in it, drawn with
   // the colour writes off and no depth test, would change nothing.
   bool stencilMark = false;
-  // The whole scene lies nearer the eye than the backdrop, which is kept in
-  // this layer (frame/backdrop_layer.h): its quad takes its colours from
-  // there, a texel a pixel, where the whole pass filters and blends them
-  // over the clear colour anew.
-  const BackdropLayer* backdrop = nullptr;
+  // The backdrop, as drawBackdropAlone draws it, is in the framebuffer
+  // already, and the whole scene lies nearer the eye than the backdrop:
+  // where no part of the scene is, the whole pass would have drawn the
+  // backdrop over the clear colour. The floor's area is taken back to the
+  // clear colour in place of the stencil mark (and marked in a stencil
+  // buffer as the mark would be), so that the translucent floor is laid over
+  // what the whole pass lays it over, and the backdrop is not drawn again.
+  bool backdrop = false;
 };
 
 void drawScenePass(const SceneCuts& cuts);
