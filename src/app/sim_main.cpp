@@ -12,6 +12,7 @@
 #include "app/command_line.h"
 #include "app/sim_options.h"
 #include "player/army_box.h"
+#include "player/army_program.h"
 #include "sim/simulator.h"
 
 namespace {
@@ -40,10 +41,23 @@ int main(int argc, char** argv) {
     return 1;
   }
   options.armies.startFolder = here;
-  if (!options.armies.logFolder.empty()) app::makeAbsolute(options.armies.logFolder);
   for (std::string& folder : options.armies.folders) {
     if (!folder.empty()) app::makeAbsolute(folder);
   }
+  // A simple command that cannot be found or run is said at once, in one
+  // line of ours, before any match: not by the shell of each match.
+  for (int i = 0; i < 2; ++i) {
+    if (options.armies.commands[i].empty()) continue;
+    const std::string& folder =
+        options.armies.folders[i].empty() ? options.armies.startFolder : options.armies.folders[i];
+    const std::string problem = player::commandProblem(options.armies.commands[i], folder);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "%s: the command of --%s cannot be run: %s\n", kProgram,
+                   i == 0 ? "piramides" : "esferas", problem.c_str());
+      return 2;
+    }
+  }
+  if (!options.armies.logFolder.empty()) app::makeAbsolute(options.armies.logFolder);
   const bool programs = !options.armies.commands[0].empty() || !options.armies.commands[1].empty();
   if (options.armies.box && programs && options.leagueMatch.empty()) {
     // Never played unboxed quietly: where no box can be made, nothing is.

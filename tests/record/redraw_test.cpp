@@ -1,13 +1,16 @@
 // The recorder's frames with the scene kept and redrawn only where it
-// changed are the very bytes of the frames drawn whole (VELMORA_REDRAW=full):
-// named matches at three board sizes, in every view, at three picture
-// shapes, with and without the info line and the timeline strip under it,
-// through seeks and wins; and a match against a program, live and replayed
-// from its trace. The raw frames are hashed as they leave for the encoder,
-// by a stand-in for ffmpeg.
+// changed, or drawn in motion with the backdrop laid first, are the very
+// bytes of the frames drawn whole (VELMORA_REDRAW=full): named matches at
+// three board sizes, in every view, the orbit and the glide among them, at
+// three picture shapes, with and without the info line and the timeline
+// strip under it, through seeks and wins; and a match against a program,
+// live and replayed from its trace. The raw frames are hashed as they leave
+// for the encoder, by a stand-in for ffmpeg. Whole matches in the orbit and
+// the glide are drawn twice a frame, kept and whole (VELMORA_REDRAW=check).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -42,6 +45,12 @@ const Film kFilms[] = {
     {"Orbit120",
      {"--nodes", "120", "--match", "7eddc1d1E", "--from-turn", "16", "--to-turn", "17", "--speed",
       "16", "--view", "orbit", "--size", "640x480"}},
+    {"Glide120",
+     {"--nodes", "120", "--match", "7eddc1d1E", "--from-turn", "12", "--to-turn", "14", "--speed",
+      "4", "--view", "glide", "--info"}},
+    {"Orbit510",
+     {"--nodes", "510", "--seed", "3", "--from-turn", "6", "--to-turn", "7", "--speed", "16",
+      "--view", "orbit"}},
     {"Oblique510Large",
      {"--nodes", "510", "--seed", "3", "--to-turn", "2", "--speed", "16", "--view", "oblique",
       "--size", "1920x1080"}},
@@ -92,6 +101,30 @@ class Frames : public testing::Test {
     return md5.substr(0, 32) + " " + std::to_string(bytes);
   }
 
+  // The count of frames compared and of those that differed, as the
+  // recorder says it at its end with VELMORA_REDRAW=check.
+  void checkFrames(const std::vector<std::string>& args, long long* compared, long long* differed) {
+    std::vector<std::string> argv = {"env",
+                                     "-u",
+                                     "DISPLAY",
+                                     "VELMORA_REDRAW=check",
+                                     "FRAMES_FILE=" + dir_ + "/check",
+                                     "PATH=" + dir_ + ":/usr/bin:/bin",
+                                     VELMORA_RECORD_PATH,
+                                     "-o",
+                                     dir_ + "/check.mp4"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::string err;
+    ASSERT_EQ(xtest::runProgram(argv, "", nullptr, &err, 400000), 0) << err;
+    const std::string said = "VELMORA_REDRAW=check: ";
+    const std::size_t at = err.rfind(said);
+    ASSERT_NE(at, std::string::npos) << err;
+    ASSERT_EQ(std::sscanf(err.c_str() + at + said.size(),
+                          "%lld kept frames compared, %lld differed", compared, differed),
+              2)
+        << err;
+  }
+
   std::string dir_;
 };
 
@@ -125,6 +158,27 @@ TEST_P(KeptScene, FramesAreTheWholeRedrawsBytes) {
   const std::string whole = framesOf(film, "full");
   const std::string kept = framesOf(film, "partial");
   EXPECT_EQ(kept, whole);
+}
+
+// Whole matches, from the set-up to the win, with the camera in motion in
+// every frame: each frame drawn as the kept scene draws it and drawn whole in
+// its place, the two compared.
+TEST_F(Frames, WholeMatchesInTheOrbitAndTheGlideAreDrawnAsWhole) {
+  const std::vector<std::string> common = {"--speed", "16", "--pause", "0.2", "--fps", "15"};
+  const std::vector<std::vector<std::string>> films = {
+      {"--nodes", "120", "--match", "7eddc1d1E", "--view", "orbit", "--size", "640x480"},
+      {"--nodes", "120", "--match", "7eddc1d1E", "--view", "glide", "--size", "800x600"},
+      {"--nodes", "285", "--seed", "9", "--view", "orbit", "--info"},
+  };
+  for (std::vector<std::string> film : films) {
+    SCOPED_TRACE(film[3] + " " + film[5]);
+    film.insert(film.end(), common.begin(), common.end());
+    long long compared = 0, differed = -1;
+    checkFrames(film, &compared, &differed);
+    EXPECT_EQ(differed, 0);
+    // Every frame is compared but the first, which is kept.
+    EXPECT_GT(compared, 200);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Films, KeptScene, testing::ValuesIn(kFilms),
