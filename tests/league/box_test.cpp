@@ -212,7 +212,9 @@ TEST_F(Box, UnboxedTheSameAttemptsSucceed) {
 TEST_F(Box, WhereNoBoxCanBeMadeBoxRefusesWithOneLine) {
   if (std::system("unshare -r true") != 0) GTEST_SKIP() << "unshare cannot make a namespace";
   const std::string noBoxes = "unshare -r sh -c 'echo 0 > /proc/sys/user/max_user_namespaces && ";
-  const std::string sim = kSim + " --nodes 120 --match 7eddc1d1E --box --esferas ./x";
+  const std::string sim = kSim +
+                          " --nodes 120 --match 7eddc1d1E --box --esferas-folder army --esferas "
+                          "\"python3 intruder.py\"";
   int raw = std::system(("cd " + dir_ + " && " + noBoxes + sim + "' >out 2>err").c_str());
   EXPECT_EQ(WEXITSTATUS(raw), 2);
   EXPECT_EQ(slurp(dir_ + "/out"), "");
