@@ -17,6 +17,7 @@
 #include "camera/camera.h"
 #include "camera/projection.h"
 #include "frame/damage.h"
+#include "frame/drawings.h"
 #include "frame/scene_pass.h"
 #include "match/match_control.h"
 #include "match/match_timeline.h"
@@ -39,6 +40,7 @@ struct KeptScene {
   bool valid = false;  // holds the scene of key and pieces
   SceneKey key;
   PiecePlaces pieces;
+  ShapesShown shapes;  // the programs' drawings it holds
   bool lastKeyValid = false;
   SceneKey lastKey;         // the last frame's, kept or not
   bool upsideDown = false;  // drawn for the window, rows top to bottom
@@ -273,7 +275,9 @@ void drawKeptScene() {
   k.lastKey = key;
   k.lastKeyValid = true;
   PiecePlaces pieces = currentPiecePlaces();
-  const Damage damage = sceneDamage(k.valid, k.key, k.pieces, key, pieces);
+  ShapesShown shapes = currentShapes();
+  Damage damage = sceneDamage(k.valid, k.key, k.pieces, key, pieces);
+  addShapeDamage(key, k.shapes, shapes, &damage);
   if (damage.whole && moving) {
     // The camera or the picture changed since the last frame and may well
     // change again: a scene kept now would only be drawn and copied for
@@ -293,6 +297,7 @@ void drawKeptScene() {
   endKeptDrawing(key);
   k.key = key;
   k.pieces = std::move(pieces);
+  k.shapes = std::move(shapes);
   k.valid = true;
 
   const GLint* vp = key.viewport;

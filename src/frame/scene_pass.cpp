@@ -6,6 +6,7 @@
 
 #include <GL/gl.h>
 
+#include "frame/drawings.h"
 #include "render/board_scene.h"
 #include "render/piece_models.h"
 #include "render/textures.h"
@@ -132,6 +133,7 @@ void drawScenePass() {
   drawBackdrop();
   if (piecesShown() == 1) drawMarkers();
   drawRim();
+  drawShapes();
 }
 
 }  // namespace game
