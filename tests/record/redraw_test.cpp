@@ -127,6 +127,59 @@ TEST_P(KeptScene, FramesAreTheWholeRedrawsBytes) {
   EXPECT_EQ(kept, whole);
 }
 
+// A program's drawings, in every view, are damage as pieces are: the kept
+// scene's frames are the whole redraw's while 300 marks and arrows and 4
+// notes come, change and go each of its turns and while the drawings are
+// hidden; and VELMORA_REDRAW=check finds no kept frame of a whole match of
+// the hunter, which draws, that differs from its whole redraw.
+class Drawings : public Frames, public testing::WithParamInterface<const char*> {};
+
+TEST_P(Drawings, AreRedrawnWhereTheyChangeAsTheWholeRedrawDrawsThem) {
+  const std::string view = GetParam();
+  const std::string painter = "python3 " + std::string(VELMORA_TEST_ARMIES) + "/painter.py 300 4";
+  const Film drawn{
+      "drawn",
+      {"--nodes", "150", "--match", "94418f03P", "--esferas", painter, "--drawings", "--from-turn",
+       "3", "--to-turn", "6", "--speed", "16", "--view", view, "--size", "800x600"}};
+  const std::string whole = framesOf(drawn, "full", "-drawn");
+  EXPECT_EQ(framesOf(drawn, "partial", "-drawn"), whole);
+
+  const std::string hunter = VELMORA_HUNTER_PATH;
+  const std::vector<std::string> argv = {"env",
+                                         "-u",
+                                         "DISPLAY",
+                                         "VELMORA_REDRAW=check",
+                                         "PATH=" + dir_ + ":/usr/bin:/bin",
+                                         "FRAMES_FILE=" + dir_ + "/check",
+                                         VELMORA_RECORD_PATH,
+                                         "--nodes",
+                                         "120",
+                                         "--match",
+                                         "7eddc1d1E",
+                                         "--esferas",
+                                         hunter,
+                                         "--drawings",
+                                         "--speed",
+                                         "16",
+                                         "--pause",
+                                         "0",
+                                         "--view",
+                                         view,
+                                         "--size",
+                                         "640x480",
+                                         "-o",
+                                         dir_ + "/check.mp4"};
+  std::string out, err;
+  ASSERT_EQ(xtest::runProgram(argv, "", &out, &err, 400000), 0) << err;
+  const std::size_t said = err.find("VELMORA_REDRAW=check: ");
+  ASSERT_NE(said, std::string::npos) << err;
+  const long long compared = std::atoll(err.c_str() + said + 22);
+  EXPECT_GT(compared, 300) << err;
+  EXPECT_NE(err.find(" compared, 0 differed"), std::string::npos) << err;
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, Drawings, testing::Values("top", "oblique", "free", "orbit"));
+
 INSTANTIATE_TEST_SUITE_P(Films, KeptScene, testing::ValuesIn(kFilms),
                          [](const testing::TestParamInfo<Film>& info) { return info.param.name; });
 

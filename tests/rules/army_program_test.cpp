@@ -310,24 +310,28 @@ TEST_F(Armies, DrawingsAreKeptInTheTraceAndChangeNothingElse) {
     EXPECT_NE(wordsOf(lines[i + 43])[0], "note");
   }
   EXPECT_GT(turns, 10);
-  EXPECT_EQ(kept, plain.out);
+  EXPECT_TRUE(kept == plain.out) << "the drawings changed the match";
 
   std::ofstream(dir_ + "/drawn.trace") << drawn.out;
   const Run again = sim("--replay drawn.trace --trace");
   EXPECT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(again.out, drawn.out);
+  EXPECT_TRUE(again.out == drawn.out) << "the replay changed the drawings";
 
-  // The first program turn's third drawing (a mark) in another colour; its
-  // first note gone; a 301st mark after its 40 shapes.
+  // Any drawing a program could have made replays as made. The first
+  // program turn's third drawing (a mark) in a colour of no palette, its
+  // first note given another turn, and a 301st mark after its 40 shapes are
+  // none: each is refused at its line.
   std::size_t moves = 0;
   while (lines[moves].rfind("moves ", 0) != 0) ++moves;
   std::string recoloured = lines[moves + 3];
   const std::string colour = wordsOf(recoloured)[4];
-  recoloured.replace(recoloured.rfind(colour), colour.size(), colour == "white" ? "cyan" : "white");
+  recoloured.replace(recoloured.rfind(colour), colour.size(), "purple");
+  std::string renumbered = lines[moves + 41];
+  renumbered.replace(5, renumbered.find(' ', 5) - 5, "999");
   std::string texts[3];
   for (std::size_t i = 0; i < lines.size(); ++i) {
     texts[0] += (i == moves + 3 ? recoloured : lines[i]) + "\n";
-    if (i != moves + 41) texts[1] += lines[i] + "\n";
+    texts[1] += (i == moves + 41 ? renumbered : lines[i]) + "\n";
     texts[2] += lines[i] + "\n";
     if (i == moves + 40) {
       for (int extra = 0; extra < 261; ++extra) texts[2] += lines[moves + 2] + "\n";
@@ -339,7 +343,7 @@ TEST_F(Armies, DrawingsAreKeptInTheTraceAndChangeNothingElse) {
     std::ofstream(dir_ + "/drawn.trace") << texts[e];
     const Run refused = sim("--replay drawn.trace --trace");
     EXPECT_EQ(refused.status, 1);
-    EXPECT_EQ(refused.out, "");
+    EXPECT_TRUE(refused.out.empty());
     EXPECT_EQ(refused.err.rfind("velmora-sim: drawn.trace:" + std::to_string(wrong[e]) + ": ", 0),
               0u)
         << refused.err;
@@ -355,7 +359,7 @@ TEST_F(Armies, DrawingsPastTheLimitsAreLeftOutAndSaidOnce) {
   const std::string match = "--nodes 120 --match 7eddc1d1E --trace --max-turns 20 --esferas ";
   const Run many = sim(match + painter + " 350 6 bad'");
   ASSERT_EQ(many.status, 0) << many.err;
-  EXPECT_EQ(many.out.find("forfeit"), std::string::npos);
+  EXPECT_EQ(many.out.find("\nforfeit "), std::string::npos);
   // 50 shapes, 2 notes and 4 bad lines a turn; the Esferas open.
   EXPECT_EQ(many.err,
             "velmora-sim: match 7eddc1d1E, turn 1: the esferas program's drawing \"arrow 67 "
@@ -379,14 +383,14 @@ TEST_F(Armies, DrawingsPastTheLimitsAreLeftOutAndSaidOnce) {
             "purple\" names no colour of the palette; 3 of its drawings were left out (said "
             "once a match)\n");
   const std::string cut = "note 1 ESFERAS ";
-  const std::size_t at = bad.out.find("\n" + cut + "??and??! ");
+  const std::size_t at = bad.out.find("\n" + cut + "?\?and?\?! ");
   ASSERT_NE(at, std::string::npos) << bad.out.substr(0, 2000);
   const std::string note = bad.out.substr(at + 1, bad.out.find('\n', at + 1) - at - 1);
   EXPECT_EQ(note.size(), cut.size() + 80) << note;
   std::ofstream(dir_ + "/bad.trace") << bad.out;
   const Run again = sim("--replay bad.trace --trace");
   EXPECT_EQ(again.status, 0) << again.err;
-  EXPECT_EQ(again.out, bad.out);
+  EXPECT_TRUE(again.out == bad.out) << "the replay changed the drawings";
 }
 
 // A trace from a stranger, read under a 160 MB limit of address space: a
