@@ -49,12 +49,13 @@ constexpr float kHeadHalfHeight = 0.9f;
 // Damage boxes of drawings past this many are taken together as one.
 constexpr std::size_t kMostShapeBoxes = 8;
 
-// The notes' panel, in the overlay's plane under the turn line, at the
-// strip's own field of view so that no zoom takes it off the picture.
+// The notes' panel, in the overlay's plane in the bottom-left corner, over
+// the prompt, where it hides neither side's home corner from above; at the
+// strip's own field of view, so that no zoom takes it off the picture.
 constexpr float kNotesLeft = -38.2f;
-constexpr float kNotesTop = 25.4f;
+constexpr float kNotesBottom = -24.6f;
 constexpr float kNotesZ = -70;
-constexpr float kNotesScale = 0.4f;
+constexpr float kNotesScale = 0.45f;
 constexpr float kNotesMargin = 0.4f;
 constexpr float kNotesLeading = 0.15f;  // between lines, of a line's height
 
@@ -270,23 +271,24 @@ void drawNotes() {
   const float step = lineHeight * (1 + kNotesLeading);
   const float s = kNotesScale;
   const float right = kNotesLeft + width * s + 2 * kNotesMargin;
-  const float bottom =
-      kNotesTop - (step * static_cast<float>(notes.size() - 1) + lineHeight) * s - 2 * kNotesMargin;
+  const float bottom = kNotesBottom;
+  const float panelTop =
+      bottom + (step * static_cast<float>(notes.size() - 1) + lineHeight) * s + 2 * kNotesMargin;
   camera::pushProjection(kStripFieldOfView, kScreenWidth, kScreenHeight);
   glEnable(GL_BLEND);
   glDisable(GL_TEXTURE_2D);
   const float* colour = kPanelColours[side];
   glColor4f(colour[0], colour[1], colour[2], colour[3]);
   glBegin(GL_QUADS);
-  glVertex3f(kNotesLeft, kNotesTop, kNotesZ);
+  glVertex3f(kNotesLeft, panelTop, kNotesZ);
   glVertex3f(kNotesLeft, bottom, kNotesZ);
   glVertex3f(right, bottom, kNotesZ);
-  glVertex3f(right, kNotesTop, kNotesZ);
+  glVertex3f(right, panelTop, kNotesZ);
   glEnd();
   glColor3f(1, 1, 1);
   glPushMatrix();
   glScalef(s, s, 1);
-  float top = kNotesTop - kNotesMargin;
+  float top = panelTop - kNotesMargin;
   for (const std::string* note : notes) {
     std::snprintf(textBuffer, kTextBufferSize, "%s", note->c_str());
     render::drawText((kNotesLeft + kNotesMargin) / s, top / s, kNotesZ);

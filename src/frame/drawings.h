@@ -2,7 +2,8 @@
 // screen (the one being played, or the one just played while Enter is
 // awaited), its program's marks as rings round their nodes and its arrows
 // as lines raised a little above the board with a head, in the scene; its
-// notes in a small panel of the side's colour, over the picture. D shows
+// notes in a small panel of the side's colour in the picture's bottom-left
+// corner. D shows
 // and hides them. In the kept scene a drawing that comes, changes or goes
 // is damage, as a piece that moves is.
 #pragma once

@@ -486,8 +486,8 @@ TEST_F(NamedMatch, DShowsAndHidesWhatAProgramDrew) {
                               [want](xtest::Rgb c) { return xtest::nearColour(c, want, 12); });
   };
   const auto panel = [](const RgbImage& s) {
-    // Under the info line's place, in the top-left corner.
-    return xtest::countPixels(s, {10, 52, 100, 10}, [](xtest::Rgb c) {
+    // Over the prompt, in the bottom-left corner.
+    return xtest::countPixels(s, {10, 692, 100, 12}, [](xtest::Rgb c) {
       return c.b > 100 && c.b > c.r + 50 && c.b > c.g + 40;
     });
   };

@@ -295,7 +295,7 @@ TEST_F(Recorder, EveryPieceShowsItsRoleWhereTheTraceSaysAndTheBytesRepeat) {
 
 // A program's drawings filmed from above at the end of its turn, with
 // --drawings: a magenta ring round node 10, a cyan arrow from node 96 to
-// node 99, and its note in a panel of the spheres' blue in the top-left
+// node 99, and its note in a panel of the spheres' blue in the bottom-left
 // corner, white letters on it. Without --drawings, or drawn by the same
 // moves with no drawings, none of them: the very same picture.
 TEST_F(Recorder, AProgramsMarkArrowAndNoteShowWhereItDrewThem) {
@@ -338,8 +338,8 @@ TEST_F(Recorder, AProgramsMarkArrowAndNoteShowWhereItDrewThem) {
   const PixelPoint past = worldSpot(47, rowZ, 1.0, 12, 10);
   EXPECT_EQ(xtest::countPixels(drawn, {past.x - 2, past.y - 4, 8, 9}, near(cyan)), 0);
   // The panel, blue under its white letters.
-  const PixelPoint panel = overlaySpot(-38.2, 25.4);
-  const xtest::PixelRect letters{panel.x + 4, panel.y + 4, 150, 12};
+  const PixelPoint panel = overlaySpot(-38.2, -24.6);  // its bottom-left corner
+  const xtest::PixelRect letters{panel.x + 4, panel.y - 18, 150, 12};
   const auto blue = [](xtest::Rgb c) { return c.b > 100 && c.b > c.r + 50 && c.b > c.g + 40; };
   EXPECT_GT(xtest::countPixels(drawn, letters, blue), 150 * 12 / 3);
   EXPECT_GT(xtest::countPixels(drawn, letters, xtest::nearWhite), 60);

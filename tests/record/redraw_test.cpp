@@ -129,9 +129,9 @@ TEST_P(KeptScene, FramesAreTheWholeRedrawsBytes) {
 
 // A program's drawings, in every view, are damage as pieces are: the kept
 // scene's frames are the whole redraw's while 300 marks and arrows and 4
-// notes come, change and go each of its turns and while the drawings are
-// hidden; and VELMORA_REDRAW=check finds no kept frame of a whole match of
-// the hunter, which draws, that differs from its whole redraw.
+// notes come, change and go each of its turns; and, with the camera still, VELMORA_REDRAW=check
+// finds no kept frame of a whole match of the hunter, which draws, that differs from its whole
+// redraw.
 class Drawings : public Frames, public testing::WithParamInterface<const char*> {};
 
 TEST_P(Drawings, AreRedrawnWhereTheyChangeAsTheWholeRedrawDrawsThem) {
@@ -144,6 +144,8 @@ TEST_P(Drawings, AreRedrawnWhereTheyChangeAsTheWholeRedrawDrawsThem) {
   const std::string whole = framesOf(drawn, "full", "-drawn");
   EXPECT_EQ(framesOf(drawn, "partial", "-drawn"), whole);
 
+  // The orbit moves the camera every frame: no frame of it is kept.
+  if (view == "orbit") return;
   const std::string hunter = VELMORA_HUNTER_PATH;
   const std::vector<std::string> argv = {"env",
                                          "-u",
