@@ -296,8 +296,9 @@ TEST_F(Recorder, EveryPieceShowsItsRoleWhereTheTraceSaysAndTheBytesRepeat) {
 // A program's drawings filmed from above at the end of its turn, with
 // --drawings: a magenta ring round node 10, a cyan arrow from node 96 to
 // node 99, and its note in a panel of the spheres' blue in the bottom-left
-// corner, white letters on it. Without --drawings, or drawn by the same
-// moves with no drawings, none of them: the very same picture.
+// corner, white letters on it; the same replayed from the trace. Without
+// --drawings, or drawn by the same moves with no drawings, none of them: the
+// very same picture.
 TEST_F(Recorder, AProgramsMarkArrowAndNoteShowWhereItDrewThem) {
   const std::string painter = "python3 " VELMORA_TEST_ARMIES "/painter.py 0 0";
   const auto film = [&](const std::string& army, bool drawings, const std::string& png) {
@@ -343,6 +344,21 @@ TEST_F(Recorder, AProgramsMarkArrowAndNoteShowWhereItDrewThem) {
   const auto blue = [](xtest::Rgb c) { return c.b > 100 && c.b > c.r + 50 && c.b > c.g + 40; };
   EXPECT_GT(xtest::countPixels(drawn, letters, blue), 150 * 12 / 3);
   EXPECT_GT(xtest::countPixels(drawn, letters, xtest::nearWhite), 60);
+
+  // Replayed from the simulator's trace, no program run: the same picture.
+  const std::string trace = xtest::runOutput(
+      VELMORA_SIM_PATH " --nodes 120 --match 7eddc1d1E --trace --max-turns 3 --esferas '" +
+          painter + " fixed'",
+      "");
+  ASSERT_NE(trace.find("\nmark 1 ESFERAS 10 magenta\n"), std::string::npos) << trace;
+  std::ofstream(dir_ + "/painted.trace") << trace;
+  std::string err;
+  ASSERT_EQ(record({"--replay", dir_ + "/painted.trace", "--from-turn", "1", "--drawings", "-o",
+                    dir_ + "/replayed.png"},
+                   &err),
+            0)
+      << err;
+  EXPECT_EQ(xtest::differingFraction(readPng(dir_ + "/replayed.png"), drawn, 0), 0);
 
   const RgbImage hidden = film(painter + " fixed", false, dir_ + "/hidden.png");
   const RgbImage none = film(painter, true, dir_ + "/none.png");
