@@ -11,6 +11,8 @@
 # makes the same moves and draws nothing.
 #
 #   scripts/bench-drawings.sh [BUILD_DIR] [RUNS] [SECONDS_PER_FIGURE]
+#   BENCH_VIEWS='top' and BENCH_MODES='partial' narrow the first part;
+#   BENCH_GAME=0 leaves the second out.
 set -eu
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -50,8 +52,8 @@ median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 echo "velmora-record, CPU per frame in ms (median of $runs), 300 marks and arrows and 4 notes a"
 echo "program turn against none, $(nproc) cores, llvmpipe, 1024x768"
 printf '%-8s %-8s %10s %10s %7s\n' view redraw none drawn ratio
-for view in top oblique free; do
-  for mode in partial full; do
+for view in ${BENCH_VIEWS:-top oblique free}; do
+  for mode in ${BENCH_MODES:-partial full}; do
     none=() drawn=()
     for _ in $(seq "$runs"); do
       none+=("$(one_run "$mode" "$view")")
@@ -65,6 +67,7 @@ done
 
 # The game's entry screen, where a match with a program was left (F2): the
 # look-ahead goes on asking the program for its turns there.
+[ "${BENCH_GAME:-1}" = 1 ] || exit 0
 probe=$build/libvelmora_frame_probe.so
 if [ ! -e "$build/velmora" ] || [ ! -e "$probe" ] || ! started=$(scripts/xserver.sh start 2>/dev/null); then
   echo "the game's entry screen: not measured (no game, frame probe or private Xorg server)"
