@@ -52,8 +52,8 @@ median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (
 echo "velmora-record, CPU per frame in ms (median of $runs), 300 marks and arrows and 4 notes a"
 echo "program turn against none, $(nproc) cores, llvmpipe, 1024x768"
 printf '%-8s %-8s %10s %10s %7s\n' view redraw none drawn ratio
-for view in ${BENCH_VIEWS:-top oblique free}; do
-  for mode in ${BENCH_MODES:-partial full}; do
+for view in ${BENCH_VIEWS-top oblique free}; do
+  for mode in ${BENCH_MODES-partial full}; do
     none=() drawn=()
     for _ in $(seq "$runs"); do
       none+=("$(one_run "$mode" "$view")")
