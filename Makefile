@@ -1,9 +1,11 @@
 # Velmora's commands. `make run` builds and starts the game; `make test` builds
 # everything and runs every test (the format check among them). Both first
-# install what the machine lacks: `make run` only what the game needs. `make`
-# alone builds the game as `make run` does; `make install` builds and installs
-# it, through sudo where it must (PREFIX=dir for another prefix than
-# /usr/local, DESTDIR as usual); `make package` makes build/velmora_*.deb.
+# install what the machine lacks: `make run` only what the game needs, and
+# python3 for the starter army. `make` alone builds what `make run` builds:
+# the game, the simulator, the recorder and the starter army in C++; `make
+# install` builds and installs the game, through sudo where it must
+# (PREFIX=dir for another prefix than /usr/local, DESTDIR as usual); `make
+# package` makes build/velmora_*.deb.
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 JOBS ?= 2
@@ -27,7 +29,7 @@ ARMY_STATS_MATCHES ?= 100
 configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja) \
 	-DCMAKE_BUILD_TYPE=RelWithDebInfo
 
-.PHONY: all deps deps-game deps-record deps-run deps-demo build build-game test run films demo \
+.PHONY: all deps deps-game deps-record deps-arena deps-run deps-demo build build-game test run films demo \
 	install package bench bench-game bench-army-game bench-frame bench-drawings stats army-stats fuzz monkey \
 	soak format clean
 
@@ -35,7 +37,7 @@ configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja) \
 # themselves), so that two installs never contend for dpkg's lock.
 .NOTPARALLEL:
 
-# What a user who types `make` wants: the game, built as make run builds it.
+# What a user who types `make` wants: what make run builds.
 all: build-game
 
 # Installs the Debian packages of a set (see scripts/install-deps.sh). Where
@@ -53,7 +55,11 @@ deps-game:
 deps-record:
 	$(call install_deps,record)
 
-# The game's, or with no display the recorder's too: make run films the demo.
+deps-arena:
+	$(call install_deps,arena)
+
+# The game's, or with no display the recorder's too (make run films the
+# demo), and python3 for the README's arena commands.
 deps-run:
 	$(call install_deps,run)
 
@@ -64,11 +70,14 @@ build: deps
 	$(call configure,$(BUILD))
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The game and its data alone. The build folder is configured once; after
-# that the build itself notices a changed CMakeLists.txt.
+# The game and its data, and the programs of the README's arena commands:
+# the simulator, the recorder and the starter army in C++. The build folder
+# is configured once; after that the build itself notices a changed
+# CMakeLists.txt.
+GAME_TARGETS = velmora_game velmora-sim velmora-record velmora-army-hunter
 build-game: deps-game
 	@[ -f $(BUILD)/CMakeCache.txt ] || $(call configure,$(BUILD))
-	@cmake --build $(BUILD) -j $(JOBS) --target velmora_game
+	@cmake --build $(BUILD) -j $(JOBS) --target $(GAME_TARGETS)
 
 # Every test through CTest, and then why tests were skipped, one line per
 # cause; the status is ctest's.

@@ -3,7 +3,9 @@
 # children's, the frames sent to a sink that only reads them, no encoding),
 # with the scene kept and redrawn where it changed against every frame drawn
 # whole (VELMORA_REDRAW=full), for named matches at 120 and 510 nodes in each
-# view at 1024x768 and 1920x1080. The two modes run in turn, RUNS times
+# view at 1024x768 and 1920x1080: the still views, and the camera in motion
+# in the orbit and on the glide tour (--view glide). Each row ends with the
+# load average over the last minute, as the machine is shared. The two modes run in turn, RUNS times
 # each, in one sitting; the figures are medians, and the ratio is partial
 # over full.
 #
@@ -53,9 +55,9 @@ one_run() {
 median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 echo "velmora-record, CPU per frame in ms (median of $runs), frames to a sink, $(nproc) cores, llvmpipe"
-printf '%-6s %-8s %-10s %10s %10s %7s\n' nodes view size full partial ratio
+printf '%-6s %-8s %-10s %10s %10s %7s %6s\n' nodes view size full partial ratio load
 for nodes in 120 510; do
-  for view in top oblique free orbit; do
+  for view in top oblique free orbit glide; do
     for size in 1024x768 1920x1080; do
       if [ -n "${BENCH_FRAME_ONLY:-}" ] && [ "$BENCH_FRAME_ONLY" != "$nodes $view $size" ]; then
         continue
@@ -67,8 +69,8 @@ for nodes in 120 510; do
       done
       f=$(printf '%s\n' "${full[@]}" | median)
       p=$(printf '%s\n' "${partial[@]}" | median)
-      printf '%-6s %-8s %-10s %10.2f %10.2f %7.3f\n' "$nodes" "$view" "$size" "$f" "$p" \
-        "$(awk "BEGIN {print $p / $f}")"
+      printf '%-6s %-8s %-10s %10.2f %10.2f %7.3f %6s\n' "$nodes" "$view" "$size" "$f" "$p" \
+        "$(awk "BEGIN {print $p / $f}")" "$(cut -d ' ' -f 1 /proc/loadavg)"
     done
   done
 done

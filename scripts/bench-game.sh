@@ -2,7 +2,8 @@
 # Measures the real game on a private Xorg server (llvmpipe): the time from
 # start to the first drawn frame, and the frames per second and the CPU the
 # process uses (all its threads, from /proc) on the entry screen and while
-# 120- and 510-node matches run at speed 1 and 16. Every figure is taken
+# 120- and 510-node matches run at speed 1 and 16, with the camera still,
+# in the orbit and gliding under held arrow keys. Every figure is taken
 # twice: with the scene kept and redrawn where it changed, and with every
 # frame drawn whole (VELMORA_REDRAW=full). BENCH_SPIN=1 adds the plain busy
 # frame wait the game's sleeping one replaced (the probe makes nanosleep
@@ -40,7 +41,9 @@ fi
 log=$(mktemp)
 game=""
 pump=""
+glider=""
 cleanup() {
+  [ -n "$glider" ] && kill "$glider" 2>/dev/null
   [ -n "$pump" ] && kill "$pump" 2>/dev/null
   [ -n "$game" ] && kill "$game" 2>/dev/null && wait "$game" 2>/dev/null
   if [ -n "$server" ]; then
@@ -61,7 +64,34 @@ keys() { xdotool key --delay 150 "$@"; }
 start_pump() { (while :; do xdotool key Return; sleep 0.4; done) & pump=$!; }
 stop_pump() { kill "$pump"; wait "$pump" 2>/dev/null || true; pump=""; }
 
-# Prints "label  fps  cpu%" over the next $window seconds.
+# The free camera glides about: each arrow held 0.7 s in turn, Up, Left,
+# Down and Right, 0.3 s apart.
+start_glide() {
+  (while :; do
+    for arrow in Up Left Down Right; do
+      xdotool keydown "$arrow"; sleep 0.7; xdotool keyup "$arrow"; sleep 0.3
+    done
+  done) &
+  glider=$!
+}
+stop_glide() {
+  kill "$glider"; wait "$glider" 2>/dev/null || true; glider=""
+  xdotool keyup Up Left Down Right
+}
+
+# The camera in motion while the match runs: the orbit, then the free
+# camera gliding; back to the top view.
+measure_motion() {
+  keys 4; sleep 1
+  measure "$1 nodes, speed $2, orbit"
+  keys 3; start_glide; sleep 1
+  measure "$1 nodes, speed $2, gliding"
+  stop_glide
+  keys 1
+}
+
+# Prints "label  fps  cpu%  load" over the next $window seconds, the load
+# average of the last minute at its end.
 measure() {
   local before_lines before_ticks after_ticks fps
   before_lines=$(grep -c 'frames/s' "$log" || true)
@@ -70,8 +100,9 @@ measure() {
   after_ticks=$(cpu_ticks)
   fps=$(grep 'frames/s' "$log" | tail -n +"$((before_lines + 2))" |
         awk '{s += $2; n++} END {if (n) printf "%.1f", s / n; else print "-"}')
-  printf '  %-34s %6s frames/s %6.0f %% of a core\n' "$1" "$fps" \
-    "$(awk "BEGIN {print ($after_ticks - $before_ticks) * 100 / $ticks_per_second / $window}")"
+  printf '  %-34s %6s frames/s %6.0f %% of a core  load %s\n' "$1" "$fps" \
+    "$(awk "BEGIN {print ($after_ticks - $before_ticks) * 100 / $ticks_per_second / $window}")" \
+    "$(cut -d ' ' -f 1 /proc/loadavg)"
 }
 
 run() {
@@ -96,6 +127,7 @@ run() {
 
   keys Return; sleep 1; start_pump
   measure "120 nodes, speed 1, running"
+  measure_motion 120 1
   stop_pump
   keys F2 Return; sleep 1; keys plus plus plus plus; start_pump
   measure "120 nodes, speed 16, running"
@@ -106,6 +138,7 @@ run() {
   stop_pump
   keys F2 Return; sleep 2; keys minus minus minus minus; start_pump
   measure "510 nodes, speed 1, running"
+  measure_motion 510 1
   stop_pump
   keys Escape
   wait "$game" || true

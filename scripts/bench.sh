@@ -21,9 +21,9 @@ for run in "$@"; do
   nodes=${run%%:*}
   matches=${run#*:}
   {
-    echo "== velmora-sim --nodes $nodes --matches $matches --seed 1"
+    echo "== velmora-sim --nodes $nodes --matches $matches --seed 1 --jobs 1"
     /usr/bin/time -v -o "$report" \
-      "$build/velmora-sim" --nodes "$nodes" --matches "$matches" --seed 1
+      "$build/velmora-sim" --nodes "$nodes" --matches "$matches" --seed 1 --jobs 1
     cat "$report"
   } >>"$raw"
   # Wall-clock time makes the rate; CPU time beside it shows how much of the

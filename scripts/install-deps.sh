@@ -8,9 +8,12 @@
 #                                installed here, else that one line (make
 #                                stops on it before building anything)
 #
-#   game    building and running the game (make run)
-#   record  the game and velmora-record's videos (make run with no display)
-#   run     game, or record where there is no display to open a window on
+#   game    building and running the game
+#   record  the game and velmora-record's videos
+#   arena   what the README's arena commands run besides ours: python3, for
+#           the starter army in Python
+#   run     make run: game, or record where there is no display to open a
+#           window on, and arena
 #   demo    the game, played and recorded on a private X server
 #   all     everything: the tests, the statistics, the fuzzers, the package
 #           and its checks (make test and the rest)
@@ -37,14 +40,19 @@ game="
 record="
   ffmpeg
 "
+# The starter army in Python, that the README's first arena command plays.
+arena="
+  python3
+"
 # A private Xorg on the dummy driver, real input, screenshots and recordings.
 demo="
   xserver-xorg-core xserver-xorg-video-dummy xdotool x11-xserver-utils imagemagick ffmpeg
 "
 # The test suite and the other targets (python3 runs the armies of the tests
-# and the starter army in Python).
+# and the starter army in Python; debootstrap makes the fresh Debian the
+# README is tried on).
 all="
-  time libgtest-dev apitrace python3
+  time libgtest-dev apitrace python3 debootstrap
   dpkg-dev desktop-file-utils man-db lintian appstream mandoc
   clang libclang-rt-14-dev clang-format
   xvfb weston xwayland gnuplot-nox
@@ -58,8 +66,10 @@ fi
 set_name=${1:-all}
 # make run films the demo where no window can be opened (see run-game.sh);
 # an xdpyinfo not yet installed cannot tell, and the display is believed.
+with_arena=""
 if [ "$set_name" = run ]; then
   set_name=game
+  with_arena=1
   if [ -z "${DISPLAY:-}" ] ||
     { command -v xdpyinfo >/dev/null 2>&1 && ! xdpyinfo >/dev/null 2>&1; }; then
     set_name=record
@@ -68,13 +78,18 @@ fi
 case "$set_name" in
   game) packages=$game target=deps-game what="what the game needs to be built and run" ;;
   record) packages="$game $record" target=deps-record what="what the game and its recorder need" ;;
+  arena) packages=$arena target=deps-arena what="what the starter armies run on" ;;
   demo) packages="$game $demo" target=deps-demo what="what the game and the private X server need" ;;
-  all) packages="$game $record $demo $all" target=deps what="what the tests and every make target need" ;;
+  all) packages="$game $record $demo $arena $all" target=deps what="what the tests and every make target need" ;;
   *)
-    echo "usage: $0 [--check] [game | record | run | demo | all]" >&2
+    echo "usage: $0 [--check] [game | record | arena | run | demo | all]" >&2
     exit 2
     ;;
 esac
+if [ -n "$with_arena" ]; then
+  packages="$packages $arena"
+  target=deps-run what="$what, and the starter armies"
+fi
 
 # One dpkg-query for them all: make run asks on every start.
 # shellcheck disable=SC2086

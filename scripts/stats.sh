@@ -23,7 +23,7 @@ mkdir -p "$parts"
 # decision.
 # shellcheck disable=SC2016 # the inner shell expands its own arguments
 seq "$last" "-$step" "$first" | xargs -P "$(nproc)" -I NODES sh -c \
-  '"$1" --csv --nodes NODES --matches "$2" --seed NODES --speed 16 > "$3/NODES.csv"' \
+  '"$1" --csv --nodes NODES --matches "$2" --seed NODES --speed 16 --jobs 1 > "$3/NODES.csv"' \
   sh "$build/velmora-sim" "$matches" "$parts"
 
 head -n 1 "$parts/$first.csv" > "$out/matches.csv"

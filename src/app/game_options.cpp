@@ -29,7 +29,7 @@ const char* const kGameUsage =
     "                 the velmora launcher gives the installed ones)\n"
     "  --piramides CMD, --esferas CMD\n"
     "                 that side is played by the program CMD (run by sh -c), as velmora-sim\n"
-    "                 runs it; its standard error goes to ~/.local/state/velmora/SIDE.log\n"
+    "                 runs it; its standard error goes to ~/.local/state/velmora/army.SIDE.log\n"
     "  --turn-time MS, --setup-time MS, --army-memory MIB\n"
     "                 a program's limits, as velmora-sim takes them\n"
     "  --replay TRACE shows the matches of a trace again, without running any program;\n"

@@ -214,6 +214,7 @@ int main(int argc, char** argv) {
 
   camera::onWindowReshape(options.width, options.height);
   game::setViewPreset(options.view);
+  game::setGlideTour(options.glide);
   game::seekToTurn(options.fromTurn);
   if (!record::openVideoFile(options, target, &why)) return fail(why);
   record::RecordingResult recorded = record::recordMatch(options, span, interrupted);

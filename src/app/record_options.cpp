@@ -13,7 +13,7 @@ const char* const kRecordUsage =
     "usage: velmora-record (--nodes N (--match NAME | --seed S) | --replay TRACE [--match NAME])\n"
     "                      [--piramides CMD] [--esferas CMD] [--turn-time MS] [--setup-time MS]\n"
     "                      [--army-memory MIB] [--speed V]\n"
-    "                      [--view top|oblique|free|orbit] [--size WxH] [--fps F]\n"
+    "                      [--view top|oblique|free|orbit|glide] [--size WxH] [--fps F]\n"
     "                      [--from-turn A] [--to-turn B] [--pause SECONDS] [--info] [--drawings]\n"
     "                      [--quiet] [--data-dir DIR]\n"
     "                      -o FILE.mp4 | FILE.webm | FILE.gif | FILE.png\n"
@@ -27,7 +27,9 @@ const char* const kRecordUsage =
     "                   runs it; --turn-time MS, --setup-time MS, --army-memory MIB its limits\n"
     "  --speed V        the move speed: 1, 2, 4, 8 or 16 (default 1)\n"
     "  --view V         the camera: top, oblique or free, as keys 1 2 3 set it up, or orbit\n"
-    "                   (key 4), circling the board once a minute (default top)\n"
+    "                   (key 4), circling the board once a minute, or glide: the free camera\n"
+    "                   as the arrow keys glide it, Up, Left, Down, Right a second each\n"
+    "                   (default top)\n"
     "  --size WxH       the picture's size, even numbers from 64x48 to 3840x2160 (default\n"
     "                   1024x768); the game's 4:3 picture is scaled into it between bars\n"
     "  --fps F          video frames a second, 1..120 (GIF 1..50); the match plays at its\n"
@@ -60,17 +62,20 @@ bool readTurn(const char* text, long long* turn) {
   return true;
 }
 
-bool readView(const char* text, game::ViewMode* view) {
+bool readView(const char* text, record::RecordOptions* options) {
   const struct {
     const char* name;
     game::ViewMode view;
-  } views[] = {{"top", game::TopView},
-               {"oblique", game::ObliqueView},
-               {"free", game::FreeView},
-               {"orbit", game::OrbitView}};
+    bool glide;
+  } views[] = {{"top", game::TopView, false},
+               {"oblique", game::ObliqueView, false},
+               {"free", game::FreeView, false},
+               {"orbit", game::OrbitView, false},
+               {"glide", game::FreeView, true}};
   for (const auto& v : views) {
     if (std::strcmp(text, v.name) == 0) {
-      *view = v.view;
+      options->view = v.view;
+      options->glide = v.glide;
       return true;
     }
   }
@@ -144,8 +149,8 @@ const Option<RecordCommandLine> kRecordOptions[] = {
      [](const char* v, RecordCommandLine& c) { return readMemory(v, &c.record.armyMemory); }},
     {{"--speed", nullptr, kSpeedAllowed},
      [](const char* v, RecordCommandLine& c) { return readSpeed(v, &c.record.speed); }},
-    {{"--view", nullptr, "top, oblique, free or orbit"},
-     [](const char* v, RecordCommandLine& c) { return readView(v, &c.record.view); }},
+    {{"--view", nullptr, "top, oblique, free, orbit or glide"},
+     [](const char* v, RecordCommandLine& c) { return readView(v, &c.record); }},
     {{"--size", nullptr, "WxH, even numbers from 64x48 to 3840x2160"},
      [](const char* v, RecordCommandLine& c) {
        return readSize(v, &c.record.width, &c.record.height);

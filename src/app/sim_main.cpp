@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/sim_options.h"
+#include "player/army_program.h"
 #include "sim/simulator.h"
 
 namespace {
@@ -38,6 +39,17 @@ int main(int argc, char** argv) {
     return 1;
   }
   options.armies.startFolder = here;
+  // A simple command that cannot be found or run is said at once, in one
+  // line of ours, before any match: not by the shell of each match.
+  for (int i = 0; i < 2; ++i) {
+    if (options.armies.commands[i].empty()) continue;
+    const std::string problem = player::commandProblem(options.armies.commands[i], here);
+    if (!problem.empty()) {
+      std::fprintf(stderr, "%s: the command of --%s cannot be run: %s\n", kProgram,
+                   i == 0 ? "piramides" : "esferas", problem.c_str());
+      return 2;
+    }
+  }
   if (!options.armies.logFolder.empty()) app::makeAbsolute(options.armies.logFolder);
   for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, endOnSignal);
   // A write to a reader that has gone fails with EPIPE rather than ending

@@ -20,12 +20,13 @@ const char* const kSimUsage =
     "       velmora-sim --replay TRACE [--trace | --csv]\n"
     "Plays M matches on boards of N nodes without a window and prints a summary line.\n"
     "  --nodes N      120..510 in steps of 15 (default 120)\n"
-    "  --matches M    matches to play, one after another (default 1)\n"
+    "  --matches M    matches to play (default 1), each named from S and its number\n"
     "  --seed S       0..4294967295; the same seed plays the same matches (default: the clock)\n"
     "  --speed V      1, 2, 4, 8 or 16; changes the frames a move takes, never a decision\n"
     "  --max-turns T  a match still open after T turns ends undecided (default 2000)\n"
-    "  --match NAME   plays the one match of that name, as --trace and --csv name each match\n"
-    "                 (with the same N); not with --matches or --seed\n"
+    "  --match NAME   plays the match of that name, as --trace and --csv name each match (with\n"
+    "                 the same N); with --matches M, the M-1 after it as the game sets them\n"
+    "                 up after it; not with --seed\n"
     "  --trace        every turn: the side that moved and every piece's node, life and state\n"
     "  --csv          one comma-separated row per match after a header, instead of the summary\n"
     "  --turns        one comma-separated row per turn of one match after the header\n"
@@ -37,8 +38,8 @@ const char* const kSimUsage =
     "  --setup-time MS    a program's time to answer the set-up (default 5000)\n"
     "  --army-memory MIB  the memory a program may take (default 2048)\n"
     "  --army-log DIR     each program's standard error to DIR/NAME.SIDE.log\n"
-    "  --jobs J       matches against a program shared out among J processes (default: one\n"
-    "                 per core); the output is the same whatever J\n"
+    "  --jobs J       the matches shared out among J processes (default: one per core); the\n"
+    "                 output is the same whatever J\n"
     "  --replay TRACE plays again the matches of a trace, without running any program, and\n"
     "                 refuses it at its first line that differs from its match\n"
     "  --help, -h     this text\n";
@@ -138,9 +139,8 @@ bool parseSimOptions(int argc, const char* const* argv, std::uint32_t defaultSee
   if (!readCommandLine(kProgram, argc, argv, kSimOptions, line, err)) return false;
   options = line.sim;
   if (options.help) return true;
-  if (options.named && (line.matchesGiven || line.seedGiven)) {
-    std::fprintf(err, "%s: --match plays one named match; it takes neither --matches nor --seed\n",
-                 kProgram);
+  if (options.named && line.seedGiven) {
+    std::fprintf(err, "%s: --match starts from a named match; it takes no --seed\n", kProgram);
     return false;
   }
   if (int{options.trace} + int{options.csv} + int{options.turns} > 1) {
@@ -158,13 +158,6 @@ bool parseSimOptions(int argc, const char* const* argv, std::uint32_t defaultSee
     std::fprintf(err,
                  "%s: --replay takes its matches from the trace: not with --nodes, --matches, "
                  "--seed, --max-turns, --match, --piramides, --esferas, --turns or --jobs\n",
-                 kProgram);
-    return false;
-  }
-  if (line.jobsGiven && !programs) {
-    std::fprintf(err,
-                 "%s: --jobs shares out matches against a program; the built-in armies' "
-                 "matches follow one another from the seed\n",
                  kProgram);
     return false;
   }

@@ -25,6 +25,14 @@ constexpr double kNearestW = 1e-6;
 // Boxes closer than this many pixels of area lost are merged at once.
 constexpr long long kMergeSlack = 64 * 64;
 
+// The scene's reach beyond the tiles' centres (the rim's outer faces lie 24
+// units out), above the floor (the rim's top at 16.2, a piece's at 9.35) and,
+// mirrored, below it; and the margin kept from the backdrop, worth a great
+// many steps of a 24-bit depth buffer at that distance.
+constexpr double kSceneReach = 32;
+constexpr double kSceneHeight = 24;
+constexpr double kBackdropMargin = 50;
+
 struct Point {
   double x, y;
 };
@@ -201,6 +209,21 @@ std::vector<ScreenBox> mergeBoxes(std::vector<ScreenBox> boxes, int most) {
     boxes[bestA] = unite(boxes[bestA], boxes[bestB]);
     boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bestB));
   }
+}
+
+bool sceneBeforeBackdrop(const SceneKey& key, int columns, int rows) {
+  const double low[3] = {-kSceneReach, -kSceneHeight, -kSceneReach};
+  const double high[3] = {16.0 * columns + kSceneReach, kSceneHeight, 16.0 * rows + kSceneReach};
+  const double* m = key.modelview;
+  double farthest = -1e300;
+  for (int corner = 0; corner < 8; ++corner) {
+    const double x = (corner & 1) ? high[0] : low[0];
+    const double y = (corner & 2) ? high[1] : low[1];
+    const double z = (corner & 4) ? high[2] : low[2];
+    // The eye looks along -z: a point's distance along the view is -z.
+    farthest = std::max(farthest, -(m[2] * x + m[6] * y + m[10] * z + m[14]));
+  }
+  return farthest < kBackdropDistance - kBackdropMargin;
 }
 
 }  // namespace game

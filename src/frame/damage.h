@@ -81,6 +81,16 @@ struct Damage {
 Damage sceneDamage(bool keptValid, const SceneKey& keptKey, const PiecePlaces& keptPieces,
                    const SceneKey& key, const PiecePlaces& pieces);
 
+// How far from the eye, along its view, the backdrop lies.
+constexpr double kBackdropDistance = 1000;
+
+// Whether every point of the scene of a board of columns x rows, the pieces
+// and walls standing and mirrored, the rim and the floor, lies nearer the
+// eye, along its view (by the key's modelview), than the backdrop, with a
+// margin to spare for the depth buffer's rounding: the backdrop may then be
+// laid first (frame/backdrop_layer.h).
+bool sceneBeforeBackdrop(const SceneKey& key, int columns, int rows);
+
 // Merges boxes that meet or lie close, then the cheapest pairs, until at most
 // `most` are left; each result covers all the boxes it merged.
 std::vector<ScreenBox> mergeBoxes(std::vector<ScreenBox> boxes, int most);

@@ -82,7 +82,7 @@ void displayFrame() {
   const bool partial = partialRedraw();
   if (!partial) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-  orbitStep();
+  viewStep();
   camera::Camera& eye = *currentCamera();
   if (camera::cameraInMotion(eye)) camera::updateAndApplyCamera(eye);
   render::placeLights();

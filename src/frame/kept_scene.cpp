@@ -1,8 +1,11 @@
 // The kept scene: its framebuffer, the key and pieces it was drawn from, and
-// the frame's redraw within the damage. A box is cleared and the whole scene
-// pass drawn under a scissor of it, so the pixels inside come out as a whole
+// the frame's redraw within the damage. A box is cleared and the scene pass
+// drawn under a scissor of it, so the pixels inside come out as a whole
 // redraw makes them and nothing outside is touched; the pieces whose boxes
-// miss it are left out of that pass.
+// miss it are left out of that pass. A frame in motion is drawn where it is
+// shown, with the backdrop laid first where it can be (backdrop_layer.h).
+// Every pass here leaves out the stencil mark where there is no stencil
+// buffer.
 #define GL_GLEXT_PROTOTYPES 1
 #include "frame/kept_scene.h"
 
@@ -14,10 +17,13 @@
 #include <cstring>
 #include <vector>
 
+#include "board/board.h"
 #include "camera/camera.h"
 #include "camera/projection.h"
+#include "frame/backdrop_layer.h"
 #include "frame/damage.h"
 #include "frame/drawings.h"
+#include "frame/scene_buffer.h"
 #include "frame/scene_pass.h"
 #include "match/match_control.h"
 #include "match/match_timeline.h"
@@ -33,10 +39,7 @@ namespace {
 constexpr int kMostBoxes = 4;
 
 struct KeptScene {
-  GLuint framebuffer = 0;
-  GLuint renderbuffers[2] = {};  // colour, depth
-  int width = 0;
-  int height = 0;
+  SceneBuffer buffer;
   bool valid = false;  // holds the scene of key and pieces
   SceneKey key;
   PiecePlaces pieces;
@@ -59,38 +62,19 @@ struct KeptScene {
 
 KeptScene gKept;
 
-// The kept scene at the window's size, with 8-bit colour and depth; made
-// again, and so no longer valid, when the size changed. False if OpenGL
-// will not make it.
+// The kept scene at the window's size; made again, and so no longer valid,
+// when the size changed. False if OpenGL will not make it.
 bool sizeKeptScene(int width, int height) {
   KeptScene& k = gKept;
-  if (k.framebuffer != 0 && k.width == width && k.height == height) {
+  bool remade = false;
+  const bool made = sizeSceneBuffer(k.buffer, width, height, &remade);
+  if (remade) {
+    k.framesAtSize = 0;
+    k.valid = false;
+  } else {
     ++k.framesAtSize;
-    return true;
   }
-  k.framesAtSize = 0;
-  k.valid = false;
-  k.width = width;
-  k.height = height;
-  if (k.framebuffer == 0) {
-    glGenFramebuffers(1, &k.framebuffer);
-    glGenRenderbuffers(2, k.renderbuffers);
-  }
-  GLint drawing = 0;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawing);
-  glBindRenderbuffer(GL_RENDERBUFFER, k.renderbuffers[0]);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-  glBindRenderbuffer(GL_RENDERBUFFER, k.renderbuffers[1]);
-  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-  glBindRenderbuffer(GL_RENDERBUFFER, 0);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, k.framebuffer);
-  glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                            k.renderbuffers[0]);
-  glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                            k.renderbuffers[1]);
-  const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawing));
-  return complete;
+  return made;
 }
 
 void readViewport(GLuint framebuffer, const GLint vp[4], std::vector<unsigned char>& into) {
@@ -122,7 +106,8 @@ void checkKeptScene(GLuint target, const SceneKey& key) {
   // the two pictures. Neither frame is a comparison; the next one is.
   int width = 0, height = 0;
   window_system::drawableSize(&width, &height);
-  if (target == 0 && (k.framesAtSize == 0 || width != k.width || height != k.height)) {
+  if (target == 0 &&
+      (k.framesAtSize == 0 || width != k.buffer.width || height != k.buffer.height)) {
     ++k.resized;
     return;
   }
@@ -140,30 +125,14 @@ void checkKeptScene(GLuint target, const SceneKey& key) {
   }
 }
 
-// Mesa's rasterizer draws a window's own framebuffer with its rows top to
-// bottom, a framebuffer object's bottom to top, and the two place a
-// triangle's edge pixels differently (the viewport turned over, another edge
-// rule). So the scene kept for a window is drawn as the window is: with the
-// clip origin at the upper left, which stores it upside down in a mirrored
-// viewport, and it is turned over again when copied.
-void beginKeptDrawing(const SceneKey& key) {
-  if (!gKept.upsideDown) return;
-  const GLint* vp = key.viewport;
-  glViewport(vp[0], key.drawableHeight - vp[1] - vp[3], vp[2], vp[3]);
-  glClipControl(GL_UPPER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
-}
-
-void endKeptDrawing(const SceneKey& key) {
-  if (!gKept.upsideDown) return;
-  glClipControl(GL_LOWER_LEFT, GL_NEGATIVE_ONE_TO_ONE);
-  const GLint* vp = key.viewport;
-  glViewport(vp[0], vp[1], vp[2], vp[3]);
-}
-
-// A box of the window as it lies in the kept scene.
-ScreenBox keptBox(const ScreenBox& box, int height) {
-  if (!gKept.upsideDown) return box;
-  return {box.x0, height - box.y1, box.x1, height - box.y0};
+// What a pass into the framebuffer bound for drawing may leave out, the
+// backdrop aside.
+SceneCuts cutsHere() {
+  SceneCuts cuts;
+  GLint stencilBits = 0;
+  glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+  cuts.stencilMark = stencilBits == 0;
+  return cuts;
 }
 
 SceneKey currentSceneKey() {
@@ -215,22 +184,31 @@ bool boxCurrentPieces(const SceneKey& key, const PiecePlaces& pieces) {
 }
 
 void redrawBoxes(const SceneKey& key, const PiecePlaces& pieces,
-                 const std::vector<ScreenBox>& boxes) {
+                 const std::vector<ScreenBox>& boxes, const SceneCuts& cuts) {
   const bool filtered = boxCurrentPieces(key, pieces);
   render::PieceFilter filter;
   glEnable(GL_SCISSOR_TEST);
   for (const ScreenBox& box : boxes) {
-    const ScreenBox kept = keptBox(box, key.drawableHeight);
+    const ScreenBox kept = sceneBufferBox(box, key.drawableHeight, gKept.upsideDown);
     glScissor(kept.x0, kept.y0, kept.x1 - kept.x0, kept.y1 - kept.y0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (filtered) {
       filterPiecesFor(box, &filter);
       render::setPieceFilter(&filter);
     }
-    drawScenePass();
+    drawScenePass(cuts);
     render::setPieceFilter(nullptr);
   }
   glDisable(GL_SCISSOR_TEST);
+}
+
+// A frame in motion, drawn where it is shown.
+void drawMovingScene(const SceneKey& key, bool window) {
+  SceneCuts cuts = cutsHere();
+  const board::Board* board = board::currentBoard();
+  cuts.backdrop = board != nullptr && sceneBeforeBackdrop(key, board->columns, board->rows) &&
+                  layBackdrop(key, window);
+  drawScenePass(cuts);
 }
 
 enum class RedrawMode { kPartial, kFull, kChecked };
@@ -283,33 +261,25 @@ void drawKeptScene() {
     // change again: a scene kept now would only be drawn and copied for
     // nothing. It is drawn where it is shown, and kept once it holds still.
     k.valid = false;
-    drawScenePass();
+    drawMovingScene(key, target == 0);
+    if (redrawMode() == RedrawMode::kChecked) checkKeptScene(static_cast<GLuint>(target), key);
     return;
   }
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, k.framebuffer);
-  beginKeptDrawing(key);
+  beginSceneBufferDrawing(k.buffer, key, k.upsideDown);
+  const SceneCuts cuts = cutsHere();
   if (damage.whole) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    drawScenePass();
+    drawScenePass(cuts);
   } else if (!damage.boxes.empty()) {
-    redrawBoxes(key, pieces, mergeBoxes(damage.boxes, kMostBoxes));
+    redrawBoxes(key, pieces, mergeBoxes(damage.boxes, kMostBoxes), cuts);
   }
-  endKeptDrawing(key);
+  endSceneBufferDrawing(key, k.upsideDown);
   k.key = key;
   k.pieces = std::move(pieces);
   k.shapes = std::move(shapes);
   k.valid = true;
-
-  const GLint* vp = key.viewport;
-  const ScreenBox shown{vp[0], vp[1], vp[0] + vp[2], vp[1] + vp[3]};
-  const ScreenBox kept = keptBox(shown, key.drawableHeight);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, k.framebuffer);
-  // Turned over, the copy runs from the kept scene's top row to its bottom.
-  glBlitFramebuffer(kept.x0, kept.y0, kept.x1, kept.y1, shown.x0,
-                    k.upsideDown ? shown.y1 : shown.y0, shown.x1,
-                    k.upsideDown ? shown.y0 : shown.y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(reading));
+  copySceneBuffer(k.buffer, key, k.upsideDown, static_cast<GLuint>(target),
+                  static_cast<GLuint>(reading));
   if (redrawMode() == RedrawMode::kChecked) checkKeptScene(static_cast<GLuint>(target), key);
 }
 

@@ -1,7 +1,9 @@
 // The scene pass. The mirror image is the very drawing of the pieces and
 // walls under a scale of -1 in y, clipped to below the floor plane; the
 // floor drawn over it at 80 % opacity lets it show through. The window has
-// no stencil buffer, so the stencil calls let everything pass.
+// no stencil buffer, so the stencil calls let everything pass. The cuts of
+// the kept scene's passes leave the calls that set state in place and drop
+// only drawings.
 #include "frame/scene_pass.h"
 
 #include <GL/gl.h>
@@ -34,14 +36,42 @@ void callLifted(unsigned int texture, unsigned int list, GLfloat lift) {
 
 void callFloor() { callLifted(render::texFloor(), render::floorList(), kFloorLift); }
 
-void markFloorInStencil() {
+// Under a laid backdrop the floor's area goes back to the clear colour,
+// opaque black: the colour channels are blended to zero, the alpha channel,
+// which the backdrop leaves at the clear colour's 1, is not written. Lighting
+// and texturing are off for it, and back on as the mark leaves them.
+void blackenFloor() {
+  glBindTexture(GL_TEXTURE_2D, render::texFloor());
+  glDisable(GL_LIGHTING);
+  glDisable(GL_TEXTURE_2D);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_ZERO, GL_ZERO);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  glPushMatrix();
+  glTranslatef(0, kFloorLift, 0);
+  glCallList(render::floorList());
+  glPopMatrix();
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDisable(GL_BLEND);
+  glEnable(GL_TEXTURE_2D);
+  glEnable(GL_LIGHTING);
+}
+
+void markFloorInStencil(const SceneCuts& cuts) {
   glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   glEnable(GL_LIGHT6);
   glEnable(GL_STENCIL_TEST);
   glStencilFunc(GL_ALWAYS, 1, 1);
   glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
   glDisable(GL_DEPTH_TEST);
-  callFloor();
+  if (cuts.backdrop) {
+    blackenFloor();
+  } else if (cuts.stencilMark) {
+    glBindTexture(GL_TEXTURE_2D, render::texFloor());
+    glEnable(GL_TEXTURE_2D);
+  } else {
+    callFloor();
+  }
   glEnable(GL_DEPTH_TEST);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glStencilFunc(GL_EQUAL, 1, 1);
@@ -81,7 +111,7 @@ void drawTranslucentFloor() {
   glDisable(GL_BLEND);
 }
 
-void drawBackdrop() {
+void drawBackdrop(const SceneCuts& cuts) {
   glDisable(GL_LIGHT6);
   glDisable(GL_LIGHTING);
   glBindTexture(GL_TEXTURE_2D, render::texBackdrop());
@@ -89,7 +119,14 @@ void drawBackdrop() {
   glEnable(GL_TEXTURE_2D);
   glLoadIdentity();
   glTranslatef(-600, 600, -1000);
-  glCallList(render::backdropList());
+  if (cuts.backdrop) {
+    // What the list leaves behind it.
+    glEnable(GL_BLEND);
+    glColor3f(1, 1, 1);
+    glTexCoord2f(0, 0);
+  } else {
+    glCallList(render::backdropList());
+  }
   glPopMatrix();
   glEnable(GL_LIGHTING);
 }
@@ -118,9 +155,11 @@ void drawRim() {
 
 }  // namespace
 
-void drawScenePass() {
+void drawScenePass() { drawScenePass(SceneCuts{}); }
+
+void drawScenePass(const SceneCuts& cuts) {
   glPushMatrix();
-  markFloorInStencil();
+  markFloorInStencil(cuts);
   drawReflection();
   // The rasterizer's threads start on the mirror image while this thread
   // goes on with the rest of the scene.
@@ -130,10 +169,26 @@ void drawScenePass() {
   if (piecesShown() == 1) render::drawPieces();
   callLifted(render::texWall(), render::wallList(), kWallOffset);
   glPopMatrix();
-  drawBackdrop();
+  drawBackdrop(cuts);
   if (piecesShown() == 1) drawMarkers();
   drawRim();
   drawShapes();
+}
+
+void drawBackdropAlone() {
+  // The blend function the pieces' environment drawing leaves, or the
+  // translucent floor's when no piece is shown.
+  if (piecesShown() == 1) {
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+  } else {
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  }
+  glDisable(GL_TEXTURE_GEN_S);
+  glDisable(GL_TEXTURE_GEN_T);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_CULL_FACE);
+  drawBackdrop(SceneCuts{});
+  glDisable(GL_BLEND);
 }
 
 }  // namespace game

@@ -14,6 +14,9 @@ namespace game {
 namespace {
 
 int gOrbitStartMs = 0;
+bool gGlideTour = false;
+int gGlideStartMs = 0;
+constexpr int kGlideLegMs = 1000;
 
 struct BoardSize {
   int columns = 0;
@@ -44,7 +47,21 @@ void setViewPreset(ViewMode view) {
   camera::reshape(kScreenWidth, kScreenHeight);
 }
 
-void orbitStep() {
+void setGlideTour(bool on) {
+  gGlideTour = on;
+  gGlideStartMs = window_system::elapsedMs();
+}
+
+void glideStep() {
+  const int leg = (window_system::elapsedMs() - gGlideStartMs) / kGlideLegMs % 4;
+  arrowUpHeld = leg == 0;
+  arrowLeftHeld = leg == 1;
+  arrowDownHeld = leg == 2;
+  arrowRightHeld = leg == 3;
+}
+
+void viewStep() {
+  if (gGlideTour && viewMode() == FreeView) glideStep();
   if (viewMode() != OrbitView) return;
   const BoardSize size = boardSize();
   const double seconds = (window_system::elapsedMs() - gOrbitStartMs) / 1000.0;

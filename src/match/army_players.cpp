@@ -121,6 +121,12 @@ void setArmySettings(const ArmySettings& settings) {
 
 const ArmySettings& armySettings() { return gSettings; }
 
+std::string armyLogPath(const ArmySettings& settings, const MatchName& match, armies::Side side) {
+  if (settings.logFolder.empty() || settings.logFolder == kNoArmyLog) return settings.logFolder;
+  const std::string stem = settings.logPrefix.empty() ? formatMatchName(match) : settings.logPrefix;
+  return settings.logFolder + "/" + stem + "." + player::sideWord(side) + ".log";
+}
+
 void setReplayedAnswers(std::vector<std::pair<long long, ProgramTurn>> answers) {
   gReplayed = std::move(answers);
 }
@@ -140,14 +146,7 @@ void beginArmyPrograms() {
     launch.side = side;
     launch.folder = gSettings.startFolder;
     launch.memoryBytes = gSettings.memoryBytes;
-    if (gSettings.logFolder == kNoArmyLog) {
-      launch.logPath = kNoArmyLog;
-    } else if (!gSettings.logFolder.empty()) {
-      const std::string stem = gSettings.logPrefix.empty()
-                                   ? formatMatchName(currentMatchSetUp().name)
-                                   : gSettings.logPrefix;
-      launch.logPath = gSettings.logFolder + "/" + stem + "." + player::sideWord(side) + ".log";
-    }
+    launch.logPath = armyLogPath(gSettings, currentMatchSetUp().name, side);
     std::string why;
     if (!player::launchArmyProgram(player.program, launch, &why)) {
       // No process to be had: as a program that could not run.

@@ -11,7 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "armies/armies.h"
 #include "match/army_book.h"
+#include "match/match_name.h"
 #include "player/protocol.h"
 
 namespace game {
@@ -32,6 +34,11 @@ struct ArmySettings {
   bool replay = false;  // the answers are read from a trace; no program is run
   bool replayed[2] = {false, false};  // in a replay, the sides a program played
 };
+
+// Where the program of `side` in `match` writes its standard error:
+// LOGFOLDER/NAME.SIDE.log (LOGPREFIX.SIDE.log where a prefix is set),
+// kNoArmyLog, or empty where it is passed through.
+std::string armyLogPath(const ArmySettings& settings, const MatchName& match, armies::Side side);
 
 // Whose programs play, and how; the store's by-program flags follow.
 void setArmySettings(const ArmySettings& settings);

@@ -4,7 +4,9 @@
 // order, and on the limit alone, never on when the engine happened to look:
 // its output is read as a stream of answers, a program that closes its
 // input or exits is judged by the answers it left, and only the limit looks
-// at the clock. Its end is watched through a pidfd.
+// at the clock. Its end is watched through its keeper's report, so that an
+// exit shows at once even where a child of the program still holds its
+// pipes open.
 #include "player/army_program.h"
 
 #include <fcntl.h>
@@ -13,7 +15,6 @@
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -35,8 +36,10 @@ namespace {
 constexpr int kMostPrograms = 4;
 volatile pid_t gGroups[kMostPrograms] = {-1, -1, -1, -1};
 
-// How long a closed output waits to be seen as an exit.
+// How long a closed output waits to be seen as an exit, and a program
+// killed to be reported reaped.
 constexpr int kExitShowsMs = 50;
+constexpr int kKilledShowsMs = 5000;
 
 // What the engine keeps of its questions that a program has not read.
 constexpr std::size_t kMostUnreadQuestionBytes = 1 << 20;
@@ -85,14 +88,15 @@ void setFault(ArmyProgram& p, Fault fault, std::string detail) {
   p.faultDetail = std::move(detail);
 }
 
-// Reaps the program if it has exited; true once it has.
+// Takes the program's exit from its keeper, if it has come; true once it
+// has. A keeper gone without a word took the program with it.
 bool reaped(ArmyProgram& p) {
   if (p.exited) return true;
   int status = 0;
-  const pid_t done = waitpid(p.pid, &status, WNOHANG);
-  if (done != p.pid) return false;
+  const int said = readProgramStatus(p.keeper, &status);
+  if (said == 0) return false;
   p.exited = true;
-  p.status = status;
+  p.status = said > 0 ? status : SIGKILL;
   return true;
 }
 
@@ -111,26 +115,6 @@ bool waitForExit(ArmyProgram& p, int ms) {
     }
   }
   return true;
-}
-
-// Reaps every process of the group that has ended and is a child of this
-// process.
-void reapGroup(pid_t group) {
-  while (waitpid(-group, nullptr, WNOHANG) > 0) {
-  }
-}
-
-// Waits up to `ms` for no process of the group to be left, reaping those
-// that end; true once none is.
-bool groupGone(pid_t group, int ms) {
-  const long long until = nowMs() + ms;
-  for (;;) {
-    reapGroup(group);
-    if (killpg(group, 0) != 0) return true;
-    if (nowMs() >= until) return false;
-    const timespec pause{0, 1000000};
-    nanosleep(&pause, nullptr);
-  }
 }
 
 // The fault of a program that has exited, or kNotStarted for a command sh
@@ -355,30 +339,34 @@ std::string commandProblem(const std::string& command, const std::string& folder
 
 bool launchArmyProgram(ArmyProgram& p, const ArmyLaunch& launch, std::string* why) {
   p = ArmyProgram{};
-  int toChild[2];
-  int fromChild[2];
-  if (pipe2(toChild, O_CLOEXEC) != 0) {
-    *why = std::string("cannot make a pipe: ") + std::strerror(errno);
-    return false;
-  }
-  if (pipe2(fromChild, O_CLOEXEC) != 0) {
-    *why = std::string("cannot make a pipe: ") + std::strerror(errno);
-    close(toChild[0]);
-    close(toChild[1]);
-    return false;
-  }
+  // The pipes: its input and output, and its standard error, carried by
+  // the keeper to the log or to ours. A log of /dev/null takes it directly.
+  int toChild[2] = {-1, -1};
+  int fromChild[2] = {-1, -1};
+  int errors[2] = {-1, -1};
   int log = -1;
+  const auto closeAll = [&] {
+    for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1], errors[0], errors[1], log})
+      if (fd >= 0) close(fd);
+  };
+  const bool discarded = launch.logPath == "/dev/null";
+  if (pipe2(toChild, O_CLOEXEC) != 0 || pipe2(fromChild, O_CLOEXEC) != 0 ||
+      (!discarded && pipe2(errors, O_CLOEXEC) != 0)) {
+    *why = std::string("cannot make a pipe: ") + std::strerror(errno);
+    closeAll();
+    return false;
+  }
   if (!launch.logPath.empty()) {
-    log = open(launch.logPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int flags = discarded ? O_WRONLY | O_CLOEXEC : O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC;
+    log = open(launch.logPath.c_str(), flags, 0644);
     if (log < 0) {
       *why = "cannot write " + launch.logPath + ": " + std::strerror(errno);
-      for (int fd : {toChild[0], toChild[1], fromChild[0], fromChild[1]}) close(fd);
+      closeAll();
       return false;
     }
   }
 
-  // Everything the child needs is made before the fork: between the fork
-  // and the exec it makes system calls only.
+  // Everything the program's process needs is made before the fork.
   const std::string sideVariable = std::string("VELMORA_SIDE=") + sideWord(launch.side);
   std::vector<char*> environment;
   for (char** e = environ; *e != nullptr; ++e) {
@@ -397,48 +385,36 @@ bool launchArmyProgram(ArmyProgram& p, const ArmyLaunch& launch, std::string* wh
   // A file with no #! line the shell runs as a script of its own.
   std::vector<char*> asScript = {const_cast<char*>("sh"), const_cast<char*>(run[0].c_str())};
   asScript.insert(asScript.end(), arguments.begin() + 1, arguments.end());
-  const rlimit memory{static_cast<rlim_t>(launch.memoryBytes),
-                      static_cast<rlim_t>(launch.memoryBytes)};
-  const pid_t parent = getpid();
-  // What the program leaves behind when it ends (a child it started) comes
-  // to this process, not to init, which may never reap it here.
+  ProgramStart start;
+  start.path = run[0].c_str();
+  start.arguments = arguments.data();
+  start.asScript = asScript.data();
+  start.environment = environment.data();
+  start.folder = launch.folder.c_str();
+  start.memory = {static_cast<rlim_t>(launch.memoryBytes), static_cast<rlim_t>(launch.memoryBytes)};
+  start.limitMemory = launch.memoryBytes > 0;
+  start.input = toChild[0];
+  start.output = fromChild[1];
+  start.error = discarded ? log : errors[1];
+  start.errorSource = errors[0];
+  start.errorSink = discarded ? -1 : log;
+  // Should the keeper itself be killed, what it kept comes to this process
+  // rather than to init, which may never reap it here.
   prctl(PR_SET_CHILD_SUBREAPER, 1);
 
-  const pid_t child = fork();
-  if (child == 0) {
-    setpgid(0, 0);
-    prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (getppid() != parent) _exit(1);
-    // What the engine ignores or holds back is the program's to have.
-    signal(SIGPIPE, SIG_DFL);
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    // Copied above the standard numbers first, so that none is overwritten
-    // before it is used, whatever numbers the pipes had.
-    const int in = fcntl(toChild[0], F_DUPFD_CLOEXEC, 10);
-    const int out = fcntl(fromChild[1], F_DUPFD_CLOEXEC, 10);
-    const int err = log >= 0 ? fcntl(log, F_DUPFD_CLOEXEC, 10) : -1;
-    dup2(in, STDIN_FILENO);
-    dup2(out, STDOUT_FILENO);
-    if (err >= 0) dup2(err, STDERR_FILENO);
-    close_range(3, ~0U, 0);
-    if (chdir(launch.folder.c_str()) != 0) _exit(126);
-    if (launch.memoryBytes > 0) setrlimit(RLIMIT_AS, &memory);
-    execve(run[0].c_str(), arguments.data(), environment.data());
-    if (errno == ENOEXEC) execve("/bin/sh", asScript.data(), environment.data());
-    _exit(errno == EACCES ? 126 : 127);
+  pid_t child = -1;
+  const char* failed = nullptr;
+  const bool started = startKeeper(p.keeper, start, &child, &failed);
+  const int startError = errno;
+  for (int* fd : {&toChild[0], &fromChild[1], &errors[0], &errors[1], &log}) {
+    if (*fd >= 0) close(*fd);
+    *fd = -1;
   }
-  close(toChild[0]);
-  close(fromChild[1]);
-  if (log >= 0) close(log);
-  if (child < 0) {
-    *why = std::string("cannot start a process: ") + std::strerror(errno);
-    close(toChild[1]);
-    close(fromChild[0]);
+  if (!started) {
+    *why = std::string(failed) + ": " + std::strerror(startError);
+    closeAll();
     return false;
   }
-  setpgid(child, child);
   rememberGroup(child);
   struct sigaction pipeAction {};
   p.pipeSignalIgnored =
@@ -446,10 +422,9 @@ bool launchArmyProgram(ArmyProgram& p, const ArmyLaunch& launch, std::string* wh
   p.pid = child;
   p.input = toChild[1];
   p.output = fromChild[0];
+  p.exitWatch = p.keeper.report;
   fcntl(p.input, F_SETFL, O_NONBLOCK);
   fcntl(p.output, F_SETFL, O_NONBLOCK);
-  // Through syscall(2): glibc 2.36's <sys/pidfd.h> has no C linkage for C++.
-  p.exitWatch = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
   return true;
 }
 
@@ -502,25 +477,16 @@ void endArmyProgram(ArmyProgram& p, const std::string& lastLine, bool polite, in
     killpg(p.pid, SIGTERM);
     if (!waitForExit(p, graceMs)) {
       killpg(p.pid, SIGKILL);
-      while (waitpid(p.pid, &p.status, 0) < 0 && errno == EINTR) {
-      }
+      // Its keeper reaps it at once; should it be gone, so is the program.
+      waitForExit(p, kKilledShowsMs);
       p.exited = true;
     }
   }
-  // The program is reaped; its number stays taken while any process of its
-  // group is left, and those are ended too. Orphaned, they are this
-  // process's children (it is their subreaper), and are reaped here.
-  reapGroup(p.pid);
-  if (killpg(p.pid, 0) == 0) {
-    killpg(p.pid, SIGTERM);
-    if (!groupGone(p.pid, graceMs)) {
-      killpg(p.pid, SIGKILL);
-      groupGone(p.pid, graceMs);
-    }
-  }
+  // Whatever else it started, in its group or not, is below its keeper,
+  // which ends it all, and then itself.
+  endKeeper(p.keeper, graceMs);
   forgetGroup(p.pid);
   close(p.output);
-  if (p.exitWatch >= 0) close(p.exitWatch);
   const Fault fault = p.fault;
   const std::string detail = p.faultDetail;
   p = ArmyProgram{};

@@ -1,10 +1,11 @@
-// A program playing a side: a child run as `sh -c` runs a command, in a
-// process group of its own, spoken with over its standard input and output.
-// Nothing it does can block the engine or outlast its match: every write is
-// non-blocking and every wait has a limit; its end reaps it and ends
-// whatever is left of its group. Its output is a stream of answers: the
-// k-th "ready" or "done" ends the answer to the k-th question, however
-// early it was written, and only the time limit looks at the clock.
+// A program playing a side: a command run as `sh -c` runs it, in a process
+// group of its own below a keeper of ours (player/keeper.h), spoken with
+// over its standard input and output. Nothing it does can block the engine
+// or outlast its match: every write is non-blocking and every wait has a
+// limit; its end ends every process it started, wherever that went. Its
+// output is a stream of answers: the k-th "ready" or "done" ends the answer
+// to the k-th question, however early it was written, and only the time
+// limit looks at the clock.
 #pragma once
 
 #include <sys/types.h>
@@ -13,6 +14,7 @@
 
 #include "armies/armies.h"
 #include "player/fault.h"
+#include "player/keeper.h"
 #include "player/protocol.h"
 
 namespace player {
@@ -22,15 +24,17 @@ struct ArmyLaunch {
   std::string command;  // run as sh -c runs it
   armies::Side side = armies::Piramides;
   std::string folder;         // where it runs: the folder the user started in
-  std::string logPath;        // where its standard error goes; empty: passed through
+  std::string logPath;        // where its standard error goes (kept to kMostLogBytes); empty:
+                              // passed through
   long long memoryBytes = 0;  // the most address space it may take
 };
 
 struct ArmyProgram {
-  pid_t pid = -1;  // the sh started, leader of the group
+  pid_t pid = -1;  // the program, leader of its group
+  Keeper keeper;   // its parent, which ends all it leaves
   int input = -1;  // the program's standard input, written without blocking
   int output = -1;
-  int exitWatch = -1;              // readable once it has exited (a pidfd)
+  int exitWatch = -1;              // readable once it has exited (the keeper's report)
   bool pipeSignalIgnored = false;  // by this process, when it was started
   bool exited = false;
   int status = 0;  // as waitpid gives it, once exited
@@ -74,7 +78,9 @@ Exchange pollArmyProgram(ArmyProgram& program, int waitMs);
 
 // Ends the program: after a match, `lastLine` is sent and its input closed
 // and it has `graceMs` to leave; after a fault, not. Then its group gets
-// TERM, and KILL after the same grace; it is reaped, its pipes closed.
+// TERM, and KILL after the same grace; then every other process it started,
+// in its group or not. All are reaped, its pipes closed, its standard error
+// carried to its end before this returns.
 void endArmyProgram(ArmyProgram& program, const std::string& lastLine, bool polite, int graceMs);
 
 // The grace where the engine can wait (the simulator, the recorder), and

@@ -40,6 +40,7 @@ struct RecordOptions {
   std::uint32_t seed = 0;
   float speed = 1;
   game::ViewMode view = game::TopView;
+  bool glide = false;  // the free view on the glide tour (frame/view_preset.h)
   int width = 1024;
   int height = 768;
   int fps = 0;  // 0: the format's own rate

@@ -122,7 +122,7 @@ bool drawPaletteSamples(const FilmSpan& span, std::string* why) {
 // Where the filming is on the match's clock and in the video.
 struct Film {
   const RecordOptions& options;
-  bool stillHolds = true;  // nothing moves in a hold but the orbiting camera
+  bool stillHolds = true;  // nothing moves in a hold but the orbiting or gliding camera
   long long step = 0;      // the steps played so far
   long long frame = 0;     // the video frames taken so far
   bool holdDrawn = false;  // the current hold has had a frame drawn
@@ -202,7 +202,7 @@ RecordingResult recordMatch(const RecordOptions& o, const FilmSpan& span, bool (
   Progress progress;
   progress.shown = !o.quiet && isatty(STDERR_FILENO) == 1;
   if (progress.shown) progress.total = countFrames(span, o.fps, interrupted);
-  Film film{o, o.view != game::OrbitView, 0, 0, false, Frames{}};
+  Film film{o, o.view != game::OrbitView && !o.glide, 0, 0, false, Frames{}};
   auto hold = [&](long long steps) {
     film.holdDrawn = false;
     for (long long i = 0; i < steps; ++i) {

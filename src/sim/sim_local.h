@@ -11,15 +11,16 @@
 
 namespace game {
 
-// Match `number` set up (from its tournament name where a program plays,
-// else from where the generator stands) and played to its end, its lines
-// written to `out` as the options ask.
+// Match `number` set up (from its tournament name, or the one named match)
+// and played to its end, its lines written to `out` as the options ask,
+// after `header` once it is set up.
 struct PlayedMatch {
   MatchRecord record;
   std::string complaint;  // a forfeit said to a person, or empty
-  std::string cannotRun;  // a command that could not be run; the match was not played
+  std::string cannotRun;  // a command that could not be run at the first match: none was played
 };
-PlayedMatch playMatch(const SimOptions& options, long long number, TraceOutput& out);
+PlayedMatch playMatch(const SimOptions& options, long long number, TraceOutput& out,
+                      const std::string& header = "");
 
 // The store as a new velmora-sim process has it, ready for the first match.
 void prepareSimulation(const SimOptions& options);
@@ -34,8 +35,9 @@ struct SimTally {
 };
 void tallyMatch(SimTally& tally, const MatchRecord& record);
 
-// The CSV header (with the forfeit's columns where a program plays) and one
-// row.
+// The header the output begins with: the CSV's (with the forfeit's columns
+// where a program plays), the turns', or none; and a CSV row.
+std::string outputHeader(const SimOptions& options);
 void writeCsvHeader(TraceOutput& out);
 void writeCsvRow(TraceOutput& out, const MatchRecord& record);
 
@@ -47,9 +49,15 @@ void writeSummary(TraceOutput& out, const SimTally& tally);
 // program gave no answer within 1000 ms; the esferas win".
 void sayComplaint(std::FILE* err, const MatchRecord& record, const std::string& complaint);
 
-// The matches shared out among options.jobs processes, written in order.
-SimResult playInWorkers(const SimOptions& options, TraceOutput& out, std::FILE* err,
-                        SimTally& tally);
+// The same, and with --army-log the line goes to the end of the log of the
+// program that forfeited too.
+void sayForfeit(const SimOptions& options, std::FILE* err, const MatchRecord& record,
+                const std::string& complaint);
+
+// The matches shared out among options.jobs processes, written in order
+// after `header`.
+SimResult playInWorkers(const SimOptions& options, const std::string& header, TraceOutput& out,
+                        std::FILE* err, SimTally& tally);
 
 // The trace options.replay names, played again and held against itself.
 SimResult replayTrace(const SimOptions& options, TraceOutput& out, std::FILE* err);

@@ -116,8 +116,8 @@ void stopWorkers(const std::vector<pid_t>& workers) {
 
 }  // namespace
 
-SimResult playInWorkers(const SimOptions& options, TraceOutput& out, std::FILE* err,
-                        SimTally& tally) {
+SimResult playInWorkers(const SimOptions& options, const std::string& header, TraceOutput& out,
+                        std::FILE* err, SimTally& tally) {
   SimResult result;
   const int jobs = static_cast<int>(
       std::min<long long>({static_cast<long long>(options.jobs), options.matches, kMostWorkers}));
@@ -168,6 +168,7 @@ SimResult playInWorkers(const SimOptions& options, TraceOutput& out, std::FILE* 
       result.cannotRun = said;
       break;
     }
+    if (match == 1 && !header.empty()) emitTrace(out, "%s", header.c_str());
     if (out.error == 0 && !text.empty()) emitTrace(out, "%s", text.c_str());
     MatchRecord record;
     record.number = note.number;
@@ -178,7 +179,7 @@ SimResult playInWorkers(const SimOptions& options, TraceOutput& out, std::FILE* 
     if (!said.empty()) {
       // The name is the tournament's (a worker's complaint has it too).
       record.name = tournamentMatchName(options.seed, match);
-      sayComplaint(err, record, said);
+      sayForfeit(options, err, record, said);
     }
     tallyMatch(tally, record);
     if (out.error != 0) break;

@@ -5,6 +5,9 @@
 // awaited (match/army_players.h).
 #include "sim/simulator.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include "armies/armies.h"
 #include "armies/sides.h"
 #include "board/board.h"
@@ -29,16 +32,16 @@ const char* stanceName(int squadSize, int nodes) {
   return kCsvStanceNames[*stance];
 }
 
-SimResult playOneAfterAnother(const SimOptions& options, TraceOutput& out, std::FILE* err,
-                              SimTally& tally) {
+SimResult playOneAfterAnother(const SimOptions& options, const std::string& header,
+                              TraceOutput& out, std::FILE* err, SimTally& tally) {
   SimResult result;
   for (long long match = 1; match <= options.matches && out.error == 0; ++match) {
-    const PlayedMatch played = playMatch(options, match, out);
+    const PlayedMatch played = playMatch(options, match, out, match == 1 ? header : "");
     if (!played.cannotRun.empty()) {
       result.cannotRun = played.cannotRun;
       break;
     }
-    sayComplaint(err, played.record, played.complaint);
+    sayForfeit(options, err, played.record, played.complaint);
     tallyMatch(tally, played.record);
   }
   return result;
@@ -70,17 +73,21 @@ void prepareSimulation(const SimOptions& options) {
   if (options.named) queueNamedMatch(options.match);
 }
 
-PlayedMatch playMatch(const SimOptions& options, long long number, TraceOutput& out) {
+PlayedMatch playMatch(const SimOptions& options, long long number, TraceOutput& out,
+                      const std::string& header) {
   PlayedMatch played;
-  if (programsPlay() && !options.named && options.replay.empty()) {
+  if (!options.named && options.replay.empty()) {
     queueNamedMatch(tournamentMatchName(options.seed, number));
   }
   startMatch();
-  if (!awaitArmySetUp()) {
+  // A command that cannot be run stops the tournament only at its first
+  // match, before anything is written; later, it is that match's forfeit.
+  if (!awaitArmySetUp() && number == 1) {
     played.cannotRun = armyCannotRun();
     abandonArmyPrograms();
     return played;
   }
+  if (!header.empty()) emitTrace(out, "%s", header.c_str());
   MatchRecord& m = played.record;
   m = recordMatchSetUp(number);
   if (options.trace) traceMatchStart(out, m);
@@ -125,6 +132,13 @@ void writeCsvHeader(TraceOutput& out) {
   emitTrace(out, "%s%s\n", kMatchCsvHeader, programsPlay() ? kMatchCsvForfeitColumns : "");
 }
 
+std::string outputHeader(const SimOptions& options) {
+  if (options.csv) {
+    return std::string(kMatchCsvHeader) + (programsPlay() ? kMatchCsvForfeitColumns : "") + "\n";
+  }
+  return options.turns ? std::string(kTurnCsvHeader) + "\n" : "";
+}
+
 void writeCsvRow(TraceOutput& out, const MatchRecord& m) {
   emitTrace(out, "%lld,%d,%dx%d,%d,%d,%s,%s,%s,%s,%lld,%d,%d,%s", m.number, m.nodes, m.columns,
             m.rows, m.squadPiramides, m.squadEsferas, stanceName(m.squadPiramides, m.nodes),
@@ -154,23 +168,52 @@ void writeSummary(TraceOutput& out, const SimTally& t) {
   }
 }
 
+namespace {
+
+std::string complaintLine(const MatchRecord& m, const std::string& complaint) {
+  return "velmora-sim: match " + std::to_string(m.number) + " (" + formatMatchName(m.name) +
+         "): " + complaint + "; the " + kCsvSideNames[m.winner] + " win\n";
+}
+
+}  // namespace
+
 void sayComplaint(std::FILE* err, const MatchRecord& m, const std::string& complaint) {
   if (complaint.empty()) return;
-  std::fprintf(err, "velmora-sim: match %lld (%s): %s; the %s win\n", m.number,
-               formatMatchName(m.name).c_str(), complaint.c_str(), kCsvSideNames[m.winner]);
+  std::fputs(complaintLine(m, complaint).c_str(), err);
   std::fflush(err);
+}
+
+void sayForfeit(const SimOptions& options, std::FILE* err, const MatchRecord& m,
+                const std::string& complaint) {
+  sayComplaint(err, m, complaint);
+  if (complaint.empty() || m.forfeitSide == 0) return;
+  const std::string log =
+      armyLogPath(options.armies, m.name, static_cast<armies::Side>(m.forfeitSide));
+  if (log.empty() || log == kNoArmyLog) return;
+  // The program is ended and its keeper gone: the log is whole, and ends
+  // on a whole line.
+  const int fd = open(log.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return;
+  const std::string line = complaintLine(m, complaint);
+  if (write(fd, line.data(), line.size()) < 0) {
+    // A log that cannot take it loses it; the line was said all the same.
+  }
+  close(fd);
 }
 
 SimResult simulate(const SimOptions& options, std::FILE* file, std::FILE* err) {
   TraceOutput out{file};
   if (!options.replay.empty()) return replayTrace(options, out, err);
   prepareSimulation(options);
-  if (options.csv) writeCsvHeader(out);
-  if (options.turns) emitTrace(out, "%s\n", kTurnCsvHeader);
+  // The header comes once the first match is set up: a command that cannot
+  // be run leaves the output empty.
+  const std::string header = outputHeader(options);
   SimTally tally;
-  const bool shared = programsPlay() && options.jobs > 1 && options.matches > 1;
-  SimResult result = shared ? playInWorkers(options, out, err, tally)
-                            : playOneAfterAnother(options, out, err, tally);
+  // The matches after a named one follow from the generator, as the game
+  // plays them: one after another.
+  const bool shared = options.jobs > 1 && options.matches > 1 && !options.named;
+  SimResult result = shared ? playInWorkers(options, header, out, err, tally)
+                            : playOneAfterAnother(options, header, out, err, tally);
   if (result.cannotRun.empty() && !options.csv && !options.turns) writeSummary(out, tally);
   result.writeError = out.error;
   return result;

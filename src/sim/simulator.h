@@ -24,14 +24,15 @@ struct SimOptions {
   std::uint32_t seed = 0;
   float speed = 1;
   long long maxTurns = 2000;
-  bool named = false;  // the one match `match`, in place of matches from the seed
+  bool named = false;  // `match` first, in place of matches named from the seed; the ones
+                       // after it as the generator goes on, as in the game
   MatchName match;
   bool trace = false;
   bool csv = false;     // one row per match in place of the summary; never with trace
   bool turns = false;   // one row per turn of the one match in place of the summary
   bool help = false;    // print the usage and play nothing
   ArmySettings armies;  // who plays each side (maxTurns is taken from above)
-  int jobs = 1;         // processes that share out the matches against a program
+  int jobs = 1;         // processes that share out the matches
   std::string replay;   // a trace to play again, in place of matches to play
 };
 

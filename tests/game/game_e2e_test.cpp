@@ -181,19 +181,6 @@ TEST_F(Game, MatchShowsTheBoardThenPlaysTurnsAtTheChosenSpeedAndPauses) {
   quitWithEscape();
 }
 
-// The count the game gives at its end when VELMORA_REDRAW=check has it draw
-// every frame it keeps whole beside it: how many it compared, how many were
-// not the same.
-void readRedrawCheck(const std::string& err, long long* compared, long long* differed) {
-  const std::string said = "VELMORA_REDRAW=check: ";
-  const std::size_t at = err.rfind(said);
-  ASSERT_NE(at, std::string::npos) << err;
-  ASSERT_EQ(std::sscanf(err.c_str() + at + said.size(), "%lld kept frames compared, %lld differed",
-                        compared, differed),
-            2)
-      << err;
-}
-
 // Run with every frame the game keeps checked against a whole redraw, the
 // camera's every move and the keys that change the picture at once: turns
 // played with the camera still, the views, a glide, a mouse turn and a
@@ -308,7 +295,7 @@ TEST_F(Game, ViewsTheFreeCameraWithArrowsHeightAndMouseAndTheOrbit) {
   xtest::pauseMs(1000);
   quitWithEscape();
   long long compared = 0, differed = -1;
-  readRedrawCheck(xtest::readFile(errPath()), &compared, &differed);
+  gametest::readRedrawCheck(xtest::readFile(errPath()), &compared, &differed);
   EXPECT_EQ(differed, 0);
   EXPECT_GT(compared, 100);
   RecordProperty("kept_frames_compared", std::to_string(compared));

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 
 #include "game/game_screen.h"
 #include "support/processes.h"
@@ -31,6 +32,16 @@ std::string testName() {
 
 std::function<bool(const RgbImage&)> differsFrom(const RgbImage& before) {
   return [&before](const RgbImage& s) { return xtest::differingFraction(before, s, 8) > 0; };
+}
+
+void readRedrawCheck(const std::string& err, long long* compared, long long* differed) {
+  const std::string said = "VELMORA_REDRAW=check: ";
+  const std::size_t at = err.rfind(said);
+  ASSERT_NE(at, std::string::npos) << err;
+  ASSERT_EQ(std::sscanf(err.c_str() + at + said.size(), "%lld kept frames compared, %lld differed",
+                        compared, differed),
+            2)
+      << err;
 }
 
 void GameFixture::SetUp() {

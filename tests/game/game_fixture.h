@@ -25,6 +25,11 @@ constexpr int kTurnMs = 30000;
 // Whether the picture differs from `before`.
 std::function<bool(const xtest::RgbImage&)> differsFrom(const xtest::RgbImage& before);
 
+// The count the game gives at its end when VELMORA_REDRAW=check has it draw
+// every frame it keeps whole beside it: how many it compared, how many were
+// not the same.
+void readRedrawCheck(const std::string& err, long long* compared, long long* differed);
+
 class GameFixture : public testing::Test {
  protected:
   void SetUp() override;

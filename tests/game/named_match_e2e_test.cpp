@@ -128,27 +128,59 @@ TEST_F(NamedMatch, At120NodesItPlaysAsTheSimulatorSays) {
 }
 
 // With --watch nobody presses a key: the first entry screen gives way to a
-// match, turns follow one another, and a win is followed by a new match.
-TEST_F(NamedMatch, WatchPlaysOnUnattended) {
+// match, turns follow one another, and a win is followed by a new match. The
+// match is watched twice to its win: in the orbit, then in the free view,
+// glided about by arrow keys held in turn; every frame checked against a
+// whole redraw drawn beside it (VELMORA_REDRAW=check). In motion all the
+// while, the holds between turns too, the frames are the whole redraw's.
+TEST_F(NamedMatch, WatchPlaysOnUnattendedInTheOrbitAndGliding) {
   const std::string name = shortMatchName(120, 5);
-  startProgram(
-      {VELMORA_GAME_PATH, "--watch", "--match", name, "--speed", "16", "--trace", tracePath()},
-      VELMORA_GAME_DIR);
-  waitForEntryScreen();
-  std::string trace;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(4);
-  while (trace.find("\nmatch 2 ") == std::string::npos &&
-         std::chrono::steady_clock::now() < deadline) {
-    xtest::pauseMs(500);
-    trace = xtest::readFile(tracePath());
+  const char* const arrows[] = {"Up", "Left", "Down", "Right"};
+  for (const bool gliding : {false, true}) {
+    SCOPED_TRACE(gliding ? "gliding" : "in the orbit");
+    unlink(tracePath().c_str());
+    startProgram({"env", "VELMORA_REDRAW=check", VELMORA_GAME_PATH, "--watch", "--match", name,
+                  "--speed", "16", "--trace", tracePath()},
+                 VELMORA_GAME_DIR);
+    waitForEntryScreen();
+    std::string trace;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(5);
+    // Reads the trace, doing `meanwhile` between looks, until it holds `what`.
+    const auto until = [&](const std::string& what, const std::function<void()>& meanwhile) {
+      while (trace.find(what) == std::string::npos && std::chrono::steady_clock::now() < deadline) {
+        meanwhile();
+        trace = xtest::readFile(tracePath());
+      }
+      return trace.find(what) != std::string::npos;
+    };
+    int leg = 0;
+    const std::function<void()> wait = [] { xtest::pauseMs(500); };
+    const std::function<void()> glide = [&] {
+      const char* arrow = arrows[leg++ % 4];
+      ASSERT_TRUE(xtest::keyDown(display_.name, arrow));
+      xtest::pauseMs(700);
+      ASSERT_TRUE(xtest::keyUp(display_.name, arrow));
+      xtest::pauseMs(300);
+    };
+    ASSERT_TRUE(until("match 1 ", wait)) << "no match set up";
+    keys(gliding ? "3" : "4");
+    ASSERT_TRUE(until("\nmatch 2 ", gliding ? glide : wait)) << "no second match:\n" << trace;
+    const std::string first = trace.substr(0, trace.find("\nmatch 2 ") + 1);
+    EXPECT_GT(turnsIn(first), 5);
+    // The first match was played to its win, not left.
+    EXPECT_NE(first.find("\nresult 1 winner="), std::string::npos) << first;
+    EXPECT_EQ(first.find("winner=none"), std::string::npos) << first;
+    if (gliding) {
+      EXPECT_GT(leg, 4) << "glided too little";
+    }
+    quitWithEscape();
+    long long compared = 0, differed = -1;
+    gametest::readRedrawCheck(xtest::readFile(errPath()), &compared, &differed);
+    EXPECT_EQ(differed, 0);
+    EXPECT_GT(compared, 300);
+    std::printf("%s: frames in motion compared with a whole redraw: %lld\n",
+                gliding ? "gliding" : "orbit", compared);
   }
-  ASSERT_NE(trace.find("\nmatch 2 "), std::string::npos) << "no second match:\n" << trace;
-  const std::string first = trace.substr(0, trace.find("\nmatch 2 ") + 1);
-  EXPECT_GT(turnsIn(first), 5);
-  // The first match was played to its win, not left.
-  EXPECT_NE(first.find("\nresult 1 winner="), std::string::npos) << first;
-  EXPECT_EQ(first.find("winner=none"), std::string::npos) << first;
-  quitWithEscape();
 }
 
 // Any turn at a key, with real keys: the end of turn 4 reached by PageDown,
@@ -164,7 +196,8 @@ TEST_F(NamedMatch, SeeksLandOnTheTurnsTheSimulatorPlays) {
   const std::vector<std::string> rows =
       linesOf(sim("--csv --nodes 120 --matches 3 --seed 5"));  // the header, then a row a match
   const std::string name = fieldsOf(rows[2], ',').back();
-  const std::string next = fieldsOf(rows[3], ',').back();
+  const std::string next =
+      fieldsOf(linesOf(sim("--csv --nodes 120 --matches 2 --match " + name))[2], ',').back();
   const std::string expected = sim("--nodes 120 --match " + name + " --speed 16 --trace");
   const std::vector<std::string> simulated =
       linesOf(expected.substr(0, expected.rfind("summary ")));

@@ -89,12 +89,12 @@ grep -q "^install-deps.sh: 1 Debian package .* needs root .*: as root, run \"mak
   "$work/err" || fail "the line names no command for root: $(cat "$work/err")"
 run "$deps" game
 [ "$status" -eq 0 ] && [ ! -s "$work/err" ] || fail "the game's packages are all there: $(cat "$work/err")"
-# make run with no display needs the recorder: make stops on that one line
-# before configuring anything.
+# make run with no display needs the recorder, and python3 for the starter
+# army: make stops on that one line before configuring anything.
 run make -C "$source_dir" --no-print-directory run BUILD="$work/build"
 [ "$status" -eq 2 ] || fail "make run as a user who cannot install ended with $status"
 [ ! -s "$work/out" ] && [ "$(lines "$work/err")" -eq 1 ] || fail "make said more than one line: $(cat "$work/out" "$work/err")"
-grep -q '^Makefile:[0-9]*: \*\*\* 1 Debian package .*run "make deps-record" in .*  Stop\.$' "$work/err" ||
+grep -q '^Makefile:[0-9]*: \*\*\* 2 Debian packages .*run "make deps-run" in .*  Stop\.$' "$work/err" ||
   fail "make's line: $(cat "$work/err")"
 [ ! -e "$work/build" ] || fail "make run went on to configure the build"
 [ ! -e "$work/calls" ] || fail "apt-get ran for a user who cannot install"
@@ -116,6 +116,15 @@ grep -q "Reading database" "$work/deps.log" || fail "dpkg's words are not in the
   fail "apt-get not run three times as root, non-interactive: $(cat "$work/calls")"
 grep -q "install -y --no-install-recommends g++ make .* x11-utils ffmpeg\$" "$work/calls" ||
   fail "the missing packages were not asked for: $(cat "$work/calls")"
+
+# make run's set where a display answers: the game's and python3, no ffmpeg.
+: >"$work/calls"
+DISPLAY=:99 run "$deps" run
+[ "$status" -eq 0 ] || fail "make run's install ended with $status: $(cat "$work/err")"
+grep -qx "install-deps.sh: installing what the game needs to be built and run, and the starter armies: 20 missing, .*" \
+  "$work/out" || fail "make run's step: $(cat "$work/out")"
+grep -q "install -y --no-install-recommends g++ .* x11-utils python3\$" "$work/calls" ||
+  fail "make run did not ask for the game's packages and python3 alone: $(cat "$work/calls")"
 
 # A failed step: its command and the end of the log, and status 1.
 : >"$work/apt-fails"

@@ -700,6 +700,27 @@ TEST_F(Recorder, AFilmWithoutItsFontOrAPictureIsRefused) {
   refused("Data/marmol.bmp");
 }
 
+// The recorder, which draws with threads of Mesa's, ends all a program
+// started with its match too: here a child in a session of its own, left
+// by a program that exits at its first turn.
+TEST_F(Recorder, NothingAProgramStartedOutlivesItsFilm) {
+  const std::string army =
+      "python3 " + std::string(VELMORA_TEST_ARMIES) + "/escaper.py setsid exit";
+  std::string said;
+  const int status = xtest::runProgram(
+      {"env", "-u", "DISPLAY", "VELMORA_TEST_DIR=" + dir_, kRecorder, "--nodes", "120", "--seed",
+       "3", "--esferas", army, "--from-turn", "1", "-o", dir_ + "/forfeit.png"},
+      "", nullptr, &said, 120000);
+  EXPECT_EQ(status, 0) << said;
+  EXPECT_TRUE(fs::exists(dir_ + "/forfeit.png")) << said;
+  const int pid = std::atoi(xtest::readFile(dir_ + "/setsid.left").c_str());
+  ASSERT_GT(pid, 0) << said;
+  EXPECT_NE(xtest::readFile("/proc/" + std::to_string(pid) + "/cmdline"), std::string("sleep\0"
+                                                                                      "613\0",
+                                                                                      10))
+      << "the program's child " << pid << " outlived the film";
+}
+
 TEST_F(Recorder, BadCommandLinesGetOneLineAndTwo) {
   const std::vector<std::vector<std::string>> bad = {
       {"--match", "00000005P", "-o", "x.mp4"},  // no --nodes

@@ -1,13 +1,16 @@
 // The recorder's frames with the scene kept and redrawn only where it
-// changed are the very bytes of the frames drawn whole (VELMORA_REDRAW=full):
-// named matches at three board sizes, in every view, at three picture
-// shapes, with and without the info line and the timeline strip under it,
-// through seeks and wins; and a match against a program, live and replayed
-// from its trace. The raw frames are hashed as they leave for the encoder,
-// by a stand-in for ffmpeg.
+// changed, or drawn in motion with the backdrop laid first, are the very
+// bytes of the frames drawn whole (VELMORA_REDRAW=full): named matches at
+// three board sizes, in every view, the orbit and the glide among them, at
+// three picture shapes, with and without the info line and the timeline
+// strip under it, through seeks and wins; and a match against a program,
+// live and replayed from its trace. The raw frames are hashed as they leave
+// for the encoder, by a stand-in for ffmpeg. Whole matches in the orbit and
+// the glide are drawn twice a frame, kept and whole (VELMORA_REDRAW=check).
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -42,6 +45,12 @@ const Film kFilms[] = {
     {"Orbit120",
      {"--nodes", "120", "--match", "7eddc1d1E", "--from-turn", "16", "--to-turn", "17", "--speed",
       "16", "--view", "orbit", "--size", "640x480"}},
+    {"Glide120",
+     {"--nodes", "120", "--match", "7eddc1d1E", "--from-turn", "12", "--to-turn", "14", "--speed",
+      "4", "--view", "glide", "--info"}},
+    {"Orbit510",
+     {"--nodes", "510", "--seed", "3", "--from-turn", "6", "--to-turn", "7", "--speed", "16",
+      "--view", "orbit"}},
     {"Oblique510Large",
      {"--nodes", "510", "--seed", "3", "--to-turn", "2", "--speed", "16", "--view", "oblique",
       "--size", "1920x1080"}},
@@ -92,6 +101,30 @@ class Frames : public testing::Test {
     return md5.substr(0, 32) + " " + std::to_string(bytes);
   }
 
+  // The count of frames compared and of those that differed, as the
+  // recorder says it at its end with VELMORA_REDRAW=check.
+  void checkFrames(const std::vector<std::string>& args, long long* compared, long long* differed) {
+    std::vector<std::string> argv = {"env",
+                                     "-u",
+                                     "DISPLAY",
+                                     "VELMORA_REDRAW=check",
+                                     "FRAMES_FILE=" + dir_ + "/check",
+                                     "PATH=" + dir_ + ":/usr/bin:/bin",
+                                     VELMORA_RECORD_PATH,
+                                     "-o",
+                                     dir_ + "/check.mp4"};
+    argv.insert(argv.end(), args.begin(), args.end());
+    std::string err;
+    ASSERT_EQ(xtest::runProgram(argv, "", nullptr, &err, 400000), 0) << err;
+    const std::string said = "VELMORA_REDRAW=check: ";
+    const std::size_t at = err.rfind(said);
+    ASSERT_NE(at, std::string::npos) << err;
+    ASSERT_EQ(std::sscanf(err.c_str() + at + said.size(),
+                          "%lld kept frames compared, %lld differed", compared, differed),
+              2)
+        << err;
+  }
+
   std::string dir_;
 };
 
@@ -127,11 +160,32 @@ TEST_P(KeptScene, FramesAreTheWholeRedrawsBytes) {
   EXPECT_EQ(kept, whole);
 }
 
+// Whole matches, from the set-up to the win, with the camera in motion in
+// every frame: each frame drawn as the kept scene draws it and drawn whole in
+// its place, the two compared.
+TEST_F(Frames, WholeMatchesInTheOrbitAndTheGlideAreDrawnAsWhole) {
+  const std::vector<std::string> common = {"--speed", "16", "--pause", "0.2", "--fps", "15"};
+  const std::vector<std::vector<std::string>> films = {
+      {"--nodes", "120", "--match", "7eddc1d1E", "--view", "orbit", "--size", "640x480"},
+      {"--nodes", "120", "--match", "7eddc1d1E", "--view", "glide", "--size", "800x600"},
+      {"--nodes", "285", "--seed", "9", "--view", "orbit", "--info"},
+  };
+  for (std::vector<std::string> film : films) {
+    SCOPED_TRACE(film[3] + " " + film[5]);
+    film.insert(film.end(), common.begin(), common.end());
+    long long compared = 0, differed = -1;
+    checkFrames(film, &compared, &differed);
+    EXPECT_EQ(differed, 0);
+    // Every frame is compared but the first, which is kept.
+    EXPECT_GT(compared, 200);
+  }
+}
+
 // A program's drawings, in every view, are damage as pieces are: the kept
 // scene's frames are the whole redraw's while 300 marks and arrows and 4
-// notes come, change and go each of its turns; and, with the camera still, VELMORA_REDRAW=check
-// finds no kept frame of a whole match of the hunter, which draws, that differs from its whole
-// redraw.
+// notes come, change and go each of its turns; and VELMORA_REDRAW=check
+// finds no frame of a whole match of the hunter, which draws, that differs
+// from its whole redraw.
 class Drawings : public Frames, public testing::WithParamInterface<const char*> {};
 
 TEST_P(Drawings, AreRedrawnWhereTheyChangeAsTheWholeRedrawDrawsThem) {
@@ -144,43 +198,16 @@ TEST_P(Drawings, AreRedrawnWhereTheyChangeAsTheWholeRedrawDrawsThem) {
   const std::string whole = framesOf(drawn, "full", "-drawn");
   EXPECT_EQ(framesOf(drawn, "partial", "-drawn"), whole);
 
-  // The orbit moves the camera every frame: no frame of it is kept.
-  if (view == "orbit") return;
-  const std::string hunter = VELMORA_HUNTER_PATH;
-  const std::vector<std::string> argv = {"env",
-                                         "-u",
-                                         "DISPLAY",
-                                         "VELMORA_REDRAW=check",
-                                         "PATH=" + dir_ + ":/usr/bin:/bin",
-                                         "FRAMES_FILE=" + dir_ + "/check",
-                                         VELMORA_RECORD_PATH,
-                                         "--nodes",
-                                         "120",
-                                         "--match",
-                                         "7eddc1d1E",
-                                         "--esferas",
-                                         hunter,
-                                         "--drawings",
-                                         "--speed",
-                                         "16",
-                                         "--pause",
-                                         "0",
-                                         "--view",
-                                         view,
-                                         "--size",
-                                         "640x480",
-                                         "-o",
-                                         dir_ + "/check.mp4"};
-  std::string out, err;
-  ASSERT_EQ(xtest::runProgram(argv, "", &out, &err, 400000), 0) << err;
-  const std::size_t said = err.find("VELMORA_REDRAW=check: ");
-  ASSERT_NE(said, std::string::npos) << err;
-  const long long compared = std::atoll(err.c_str() + said + 22);
-  EXPECT_GT(compared, 300) << err;
-  EXPECT_NE(err.find(" compared, 0 differed"), std::string::npos) << err;
+  long long compared = 0, differed = -1;
+  checkFrames({"--nodes", "120", "--match", "7eddc1d1E", "--esferas", VELMORA_HUNTER_PATH,
+               "--drawings", "--speed", "16", "--pause", "0", "--view", view, "--size", "640x480"},
+              &compared, &differed);
+  EXPECT_EQ(differed, 0);
+  EXPECT_GT(compared, 300);
 }
 
-INSTANTIATE_TEST_SUITE_P(Views, Drawings, testing::Values("top", "oblique", "free", "orbit"));
+INSTANTIATE_TEST_SUITE_P(Views, Drawings,
+                         testing::Values("top", "oblique", "free", "orbit", "glide"));
 
 INSTANTIATE_TEST_SUITE_P(Films, KeptScene, testing::ValuesIn(kFilms),
                          [](const testing::TestParamInfo<Film>& info) { return info.param.name; });

@@ -79,6 +79,23 @@ class Armies : public ::testing::Test {
     return group > 0 && (kill(-group, 0) == 0 || errno != ESRCH);
   }
 
+  // The `sleep 613` escaper.py left for `kind`, if it is still there after
+  // up to `waitMs`: its process id, or 0 once it is gone. -1 where the
+  // program never wrote it down.
+  int escapeeLeft(const std::string& kind, int waitMs = 0) {
+    const int pid = std::atoi(slurp(dir_ + "/" + kind + ".left").c_str());
+    if (pid <= 0) return -1;
+    for (int waited = 0;; waited += 20) {
+      const std::string command = slurp("/proc/" + std::to_string(pid) + "/cmdline");
+      if (command != std::string("sleep\0"
+                                 "613\0",
+                                 10))
+        return 0;
+      if (waited >= waitMs) return pid;
+      usleep(20000);
+    }
+  }
+
   std::string dir_;
 };
 
@@ -117,15 +134,126 @@ TEST_F(Armies, EveryFaultIsAForfeitForItsReasonAndNothingIsLeft) {
   EXPECT_NE(run.out.find("\nforfeit 2 ESFERAS noread\n"), std::string::npos) << run.err;
   EXPECT_FALSE(groupLeft("noread"));
 
-  // A command that cannot run at all is no match: one line, and 2.
-  for (const std::string& command : {std::string("no-such-army"), kArmies + "/noread.py"}) {
-    const Run bad = sim("--nodes 120 --esferas '" + command + "'");
+  // A command that cannot run at all is no match: one line, and 2, and no
+  // CSV header, also where only its running tells (the shell's syntax).
+  for (const std::string& command :
+       {std::string("no-such-army"), kArmies + "/noread.py", std::string("true && no-such-army")}) {
+    const Run bad = sim("--nodes 120 --matches 3 --csv --esferas '" + command + "'");
     EXPECT_EQ(bad.status, 2) << command;
     EXPECT_EQ(bad.out, "") << command;
     EXPECT_NE(bad.err.find("velmora-sim: the command of --esferas cannot be run"),
               std::string::npos)
         << bad.err;
   }
+}
+
+// Whatever a program leaves running, in another session (setsid), orphaned
+// by a double fork or as a daemon with every descriptor closed, is ended
+// with its match: when the program exits first, when it plays to the end,
+// and when the simulator itself is killed while the program thinks.
+TEST_F(Armies, NothingAProgramStartedOutlivesItsMatch) {
+  for (const std::string kind : {"setsid", "double", "daemon"}) {
+    for (const std::string mode : {"exit", "play"}) {
+      SCOPED_TRACE(kind + " " + mode);
+      const Run run = sim("--nodes 120 --seed 3 --max-turns 6 --esferas 'python3 " + kArmies +
+                          "/escaper.py " + kind + " " + mode + "'");
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.err.empty(), mode == "play") << run.err;
+      EXPECT_EQ(escapeeLeft(kind), 0);
+    }
+  }
+  const std::string command = "cd " + dir_ + " && { VELMORA_TEST_DIR=" + dir_ + " " + kSim +
+                              " --nodes 120 --turn-time 60000 --esferas 'python3 " + kArmies +
+                              "/escaper.py daemon hang' >out 2>err & sim=$!; "
+                              "while [ ! -s daemon.left ]; do sleep 0.02; done; kill -9 $sim; }";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(escapeeLeft("daemon", 5000), 0);
+}
+
+// The same holds for a plain user: no privilege is needed. Run as nobody
+// where the test runs as root.
+TEST_F(Armies, NothingOutlivesItsMatchForAPlainUser) {
+  std::string as;
+  if (geteuid() == 0) {
+    as = "setpriv --reuid=65534 --regid=65534 --clear-groups env";
+    if (std::system((as + " test -x " + kSim + " -a -r " + kArmies + "/escaper.py").c_str()) != 0) {
+      GTEST_SKIP() << "the build cannot be run by the user nobody from where it lies";
+    }
+    fs::permissions(dir_, fs::perms::all);
+  }
+  const Run run = sim("--nodes 120 --seed 3 --max-turns 6 --esferas 'python3 " + kArmies +
+                          "/escaper.py setsid exit'",
+                      as);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.err.find("the esferas program exited with status 0"), std::string::npos) << run.err;
+  EXPECT_EQ(escapeeLeft("setsid"), 0);
+}
+
+// A program's standard error always ends on a whole line, so the forfeit's
+// line starts one of its own, passed through or in its log; with
+// --army-log the log ends with that line too, and a log is cut at 4 MiB
+// with a line that says so.
+TEST_F(Armies, StandardErrorEndsOnAWholeLineAndALogIsCapped) {
+  const std::string unended = "--nodes 120 --seed 3 --esferas '" + kArmies + "/faulty.sh unended'";
+  const Run passed = sim(unended);
+  EXPECT_EQ(passed.status, 0) << passed.err;
+  const std::vector<std::string> said = linesOf(passed.err);
+  ASSERT_EQ(said.size(), 2u) << passed.err;
+  EXPECT_EQ(said[0], "last words, no newline");
+  EXPECT_EQ(said[1].rfind("velmora-sim: match 1 (", 0), 0u) << said[1];
+  EXPECT_NE(said[1].find("exited with status 3; the piramides win"), std::string::npos);
+  // The same where the simulator starts with its standard input closed, and
+  // a pipe of ours takes its number.
+  const Run closedInput = sim(unended + " <&-");
+  EXPECT_EQ(closedInput.err, passed.err);
+
+  fs::create_directory(dir_ + "/logs");
+  const Run logged = sim(unended + " --army-log logs");
+  EXPECT_EQ(logged.status, 0) << logged.err;
+  const std::string name = said[1].substr(22, 9);
+  EXPECT_EQ(slurp(dir_ + "/logs/" + name + ".esferas.log"),
+            "last words, no newline\n" + said[1] + "\n");
+  EXPECT_EQ(logged.err, said[1] + "\n");
+
+  const Run chatty = sim("--nodes 120 --seed 3 --matches 2 --jobs 2 --army-log logs --esferas '" +
+                         kArmies + "/faulty.sh chatty'");
+  EXPECT_EQ(chatty.status, 0) << chatty.err;
+  const std::vector<std::string> forfeits = linesOf(chatty.err);
+  ASSERT_EQ(forfeits.size(), 2u) << chatty.err;
+  for (const std::string& line : forfeits) {
+    const std::string log = slurp(dir_ + "/logs/" + line.substr(22, 9) + ".esferas.log");
+    EXPECT_LE(log.size(), (4u << 20) + 300);
+    const std::vector<std::string> lines = linesOf(log);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[lines.size() - 2].rfind("velmora: the log is cut here, at 4 MiB", 0), 0u);
+    EXPECT_EQ(lines.back(), line);
+    EXPECT_EQ(lines.front(), "a line of standard error, over and over");
+  }
+}
+
+// A program that played its first match and cannot be started at a later
+// one forfeits that match (exit), and the tournament goes on to its summary.
+TEST_F(Armies, ACommandThatFailsToStartLaterForfeitsThatMatch) {
+  const Run run = sim("--nodes 120 --seed 4 --matches 3 --jobs 1 --max-turns 40 --csv --esferas '" +
+                      kArmies + "/once.sh'");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::vector<std::string> rows = linesOf(run.out);
+  ASSERT_EQ(rows.size(), 4u) << run.out;
+  EXPECT_EQ(rows[1].substr(rows[1].size() - 2), ",,");
+  for (std::size_t r = 2; r < rows.size(); ++r) {
+    EXPECT_EQ(rows[r].substr(rows[r].size() - 13), ",esferas,exit") << rows[r];
+  }
+  const std::vector<std::string> said = linesOf(run.err);
+  ASSERT_EQ(said.size(), 2u) << run.err;
+  EXPECT_NE(said[0].find("the esferas program could not be run (status 127)"), std::string::npos)
+      << said[0];
+  const Run summary = sim("--nodes 120 --seed 4 --matches 3 --jobs 1 --max-turns 40 --esferas '" +
+                              kArmies + "/once.sh'",
+                          "rm -f once.played &&");
+  EXPECT_EQ(summary.status, 0) << summary.err;
+  const std::size_t side = summary.out.find("side esferas program wins=0 ");
+  ASSERT_NE(side, std::string::npos) << summary.out;
+  EXPECT_NE(summary.out.find(" forfeits=2 ", side), std::string::npos) << summary.out;
 }
 
 // A program's output is a stream of answers: the same bytes written all at

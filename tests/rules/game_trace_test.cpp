@@ -33,7 +33,7 @@ std::string slurp(const std::string& path) {
   return text.str();
 }
 
-// The first match of velmora-sim --nodes 510 --seed 777, as --trace prints it.
+// A named match at 510 nodes, as velmora-sim --trace prints it.
 std::string simulatorTrace(const game::MatchName& name) {
   char* text = nullptr;
   std::size_t size = 0;

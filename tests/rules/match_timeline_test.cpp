@@ -87,8 +87,9 @@ class Timeline : public ::testing::Test {
 // both sides of the checkpoints land on those states; and after End, Enter
 // sets up the match velmora-sim plays next.
 TEST_F(Timeline, SeeksLandOnTheStatesTheTurnsPlayedOnScreenEndIn) {
-  game::SimOptions seeded;  // whose first match is 00000309P
-  seeded.seed = 777;
+  game::SimOptions seeded;  // 00000309P, then the match the game sets up after it
+  ASSERT_TRUE(game::parseMatchName("00000309P", &seeded.match));
+  seeded.named = true;
   seeded.matches = 2;
   seeded.csv = true;
   const std::string rows = simulate(510, seeded);

@@ -92,7 +92,6 @@ TEST(SimCommandLine, BadValuesGiveOneLineAndStatusTwo) {
       "--match 0a1b2c3dX",
       "--match 0a1b2c3g",
       "--match 0a1b2c3dPP",
-      "--match 0a1b2c3dP --matches 2",
       "--seed 3 --match 0a1b2c3dP",
   };
   for (const char* args : bad) {
@@ -382,6 +381,44 @@ TEST(SimOutput, ANamedMatchIsTheMatchOfThatName) {
   const SimRun alone = runSim("--nodes 150 --match " + name + " --trace");
   ASSERT_EQ(alone.status, 0) << alone.err;
   EXPECT_EQ(alone.out.substr(0, alone.out.find("summary ")), third);
+
+  // With --matches, the matches after it follow from the generator, as the
+  // game sets them up after it: the first two of a chain are the chain
+  // started from its second.
+  const std::vector<std::string> chain =
+      lines(runSim("--nodes 150 --match " + name + " --matches 3 --jobs 2 --csv").out);
+  ASSERT_EQ(chain.size(), 4u);
+  const std::vector<std::string> after =
+      lines(runSim("--nodes 150 --match " + fields(chain[2]).back() + " --matches 2 --csv").out);
+  ASSERT_EQ(after.size(), 3u);
+  EXPECT_EQ(fields(after[1]).back(), fields(chain[2]).back());
+  EXPECT_EQ(fields(after[2]).back(), fields(chain[3]).back());
+  EXPECT_NE(fields(chain[3]).back(), fields(chain[2]).back());
+}
+
+// Any tournament is shared out among processes, the built-in armies' too,
+// with the same bytes whatever their number: match k is the match named
+// from the seed and k, the pyramids opening the odd ones.
+TEST(SimOutput, ATournamentIsTheSameWhateverTheJobs) {
+  const std::string common = "--nodes 135 --matches 5 --seed 2024 --max-turns 60";
+  const SimRun one = runSim(common + " --trace --jobs 1");
+  ASSERT_EQ(one.status, 0) << one.err;
+  EXPECT_EQ(runSim(common + " --trace --jobs 3").out, one.out);
+  const SimRun rows = runSim(common + " --csv --jobs 2");
+  ASSERT_EQ(rows.status, 0) << rows.err;
+  EXPECT_EQ(rows.out, runSim(common + " --csv --jobs 1").out);
+  const std::vector<std::string> csv = lines(rows.out);
+  ASSERT_EQ(csv.size(), 6u);
+  for (std::size_t r = 1; r < csv.size(); ++r) {
+    const std::string name = fields(csv[r]).back();
+    const SimRun alone = runSim("--nodes 135 --max-turns 60 --csv --match " + name);
+    ASSERT_EQ(lines(alone.out).size(), 2u) << alone.err;
+    // The same row but for the match's number, 1 when played alone.
+    std::vector<std::string> expected = fields(csv[r]);
+    expected[0] = "1";
+    EXPECT_EQ(fields(lines(alone.out)[1]), expected);
+    EXPECT_EQ(name.back(), r % 2 == 1 ? 'P' : 'E') << r;
+  }
 }
 
 TEST(SimOutput, WithoutTraceOnlyTheSummary) {

@@ -1,6 +1,7 @@
 // The frame's damage: the whole picture for any change but the pieces', a
 // box over a moved piece at both its places and under the floor, nothing
-// for a frame where nothing changed, and merged boxes that still cover all.
+// for a frame where nothing changed, and merged boxes that still cover all;
+// and whether a frame in motion may lay the backdrop first.
 #include "frame/damage.h"
 
 #include <gtest/gtest.h>
@@ -180,3 +181,32 @@ TEST(Damage, MergedBoxesCoverWhatTheyMerged) {
 }
 
 }  // namespace
+
+// A camera at (x, y, z) looking along -z, level: the modelview only moves
+// the world.
+SceneKey lookingAlongMinusZ(double x, double y, double z) {
+  SceneKey key = lookingDown();
+  const double mv[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -x, -y, -z, 1};
+  std::copy(mv, mv + 16, key.modelview);
+  return key;
+}
+
+// The backdrop is laid first only while the whole scene, its rim and its
+// mirror image with it, lies nearer than the backdrop by the margin: the
+// board's far edge counts, wherever the eye looks from.
+TEST(Damage, TheBackdropIsLaidFirstOnlyWhileTheSceneLiesNearerThanIt) {
+  // Square to the floor: the rim's top and the mirror image reach 24 units
+  // either side of it.
+  SceneKey key = lookingDown();
+  EXPECT_TRUE(game::sceneBeforeBackdrop(key, 34, 15));
+  key.modelview[14] = -900;  // 900 units from the floor, the scene 924 at most
+  EXPECT_TRUE(game::sceneBeforeBackdrop(key, 34, 15));
+  key.modelview[14] = -930;
+  EXPECT_FALSE(game::sceneBeforeBackdrop(key, 34, 15));
+  // Level, looking over the board from its last row's side: the rim beyond
+  // row 0 lies 32 units past that row's centre.
+  EXPECT_TRUE(game::sceneBeforeBackdrop(lookingAlongMinusZ(100, 10, 900), 12, 10));
+  EXPECT_FALSE(game::sceneBeforeBackdrop(lookingAlongMinusZ(100, 10, 930), 12, 10));
+  // Looking away from the board, the scene behind the eye is no matter.
+  EXPECT_TRUE(game::sceneBeforeBackdrop(lookingAlongMinusZ(100, 10, -900), 34, 15));
+}

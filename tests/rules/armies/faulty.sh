@@ -1,5 +1,6 @@
 #!/bin/sh
-# A program that answers the set-up, then fails its first turn as $1 says,
+# A program that answers the set-up, then fails its first turn as $1 says
+# (unended and chatty exit after writing to standard error),
 # after VELMORA_TEST_DELAY seconds. Its process group goes to
 # $VELMORA_TEST_DIR/$1.group, for the test to check that nothing of it is
 # left.
@@ -19,5 +20,7 @@ case $kind in
   flood) yes '' ;;
   close) exec 0<&- ;;
   child) sleep 60 & exit 0 ;;
+  unended) printf 'last words, no newline' >&2 && exit 3 ;;
+  chatty) yes 'a line of standard error, over and over' | head -c 6000000 >&2 && exit 3 ;;
 esac
 sleep 60
