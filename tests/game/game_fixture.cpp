@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -98,14 +99,27 @@ RgbImage GameFixture::shot(const std::string& name) {
 
 bool GameFixture::waitFor(const std::string& name, int timeoutMs,
                           const std::function<bool(const RgbImage&)>& seen) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  // A game whose picture keeps changing is at work, only slowly on a loaded
+  // machine (a turn of many frames, each drawn twice in check mode): the
+  // wait goes on while the picture changes, up to three times the time
+  // given, and ends once it has stood still for that time.
+  using Clock = std::chrono::steady_clock;
+  const auto given = std::chrono::milliseconds(timeoutMs);
+  const auto cap = Clock::now() + 3 * given;
+  auto deadline = Clock::now() + given;
+  RgbImage previous;
   for (;;) {
     // A shot of a large window can take seconds under load: the last one
     // is begun once the time is up, so that the game has all of it.
-    const bool late = std::chrono::steady_clock::now() >= deadline;
+    const bool late = Clock::now() >= deadline;
     last_ = shot(name);
     if (last_.width > 0 && seen(last_)) return true;
     if (late) return false;
+    if (previous.width > 0 && last_.width == previous.width && last_.height == previous.height &&
+        xtest::differingFraction(previous, last_, 8) > 0) {
+      deadline = std::min(cap, Clock::now() + given);
+    }
+    previous = last_;
     xtest::pauseMs(100);
   }
 }
