@@ -30,7 +30,7 @@ configure = cmake -S . -B $(1) $(if $(wildcard $(1)/CMakeCache.txt),,-G Ninja) \
 	-DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 .PHONY: all deps deps-game deps-record deps-arena deps-run deps-demo build build-game test run films demo \
-	install package bench bench-game bench-army-game bench-frame stats army-stats fuzz monkey \
+	install package bench bench-game bench-army-game bench-frame bench-drawings stats army-stats fuzz monkey \
 	soak format clean
 
 # The steps run one at a time (the builds and the tests use both cores
@@ -142,6 +142,12 @@ bench-army-game: build-game deps-demo
 bench-frame: build-game
 	cmake --build $(BUILD) -j $(JOBS) --target velmora-record
 	scripts/bench-frame.sh $(BUILD)
+
+# The programs' drawings' cost: the recorder's CPU per frame with 300 of them
+# against none, and the game's entry screen while a program draws.
+bench-drawings: build-game deps-demo
+	cmake --build $(BUILD) -j $(JOBS) --target velmora-record velmora_frame_probe
+	scripts/bench-drawings.sh $(BUILD)
 
 # Balance statistics from seeded matches at every node count: the rows, the
 # summary tables and the plots land in $(BUILD)/stats.

@@ -23,17 +23,24 @@ mkdir -p "$traces" "$answers"
   >"$traces/seed-forfeit.trace" 2>/dev/null
 # A match to its end, short enough to replay quickly.
 "$sim" --nodes 120 --match 7eddc1d1E --trace --esferas "$hunter" >"$traces/seed-won.trace"
+# Drawings: every kind and colour, past the limits and not drawable.
+"$sim" --nodes 120 --seed 5 --matches 1 --max-turns 4 --trace --esferas \
+  "python3 $(dirname "$0")/../tests/rules/armies/painter.py 302 5 bad" >"$traces/seed-drawings.trace" \
+  2>/dev/null
 
 # Each program side's answers, as it wrote them: ready, then each turn's
-# moves and done (the first byte of an answers seed says how it is cut).
+# moves, its drawings and done (the first byte of an answers seed says how
+# it is cut).
 for t in "$traces"/seed-*.trace; do
   for side in PIRAMIDES ESFERAS; do
     out="$answers/$(basename "$t" .trace)-$side.txt"
     awk -v side="$side" 'BEGIN { printf "\001ready\n" }
+      open && !(($1 == "mark" || $1 == "arrow" || $1 == "note") && $3 == side) { print "done"; open = 0 }
       $1 == "moves" && $3 == side {
         for (i = 4; i <= NF; i++) printf "move %s %s\n", substr($i, 1, length($i) - 1), substr($i, length($i))
-        print "done"; n++ }
-      END { if (n == 0) exit 1 }' "$t" >"$out" || rm -f "$out"
+        open = 1; n++ }
+      open && $1 != "moves" { line = $1; for (i = 4; i <= NF; i++) line = line " " $i; print line }
+      END { if (open) print "done"; if (n == 0) exit 1 }' "$t" >"$out" || rm -f "$out"
   done
 done
 echo "fuzz-seeds: $(ls "$traces" | wc -l) traces, $(ls "$answers" | wc -l) answer streams in $corpus"

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """A greedy Velmora army: every piece takes an enemy it beats when one is
 next to it; otherwise it steps along a shortest passage towards the goal,
-keeping off the nodes next to an enemy that beats it. Copy it and change
-play().
+keeping off the nodes next to an enemy that beats it. It draws each piece's
+planned next step as an arrow (orange to take an enemy, cyan otherwise).
+Copy it and change play().
 
     velmora-sim --esferas "python3 examples/armies/greedy.py"
 """
@@ -58,6 +59,8 @@ def play(game):
                     there.side == game.side or not velmora_army.beats(piece.role, there.role))):
                 continue  # a step the rules would skip
             if node == board.goal:
+                velmora_army.arrow(piece.node, node, "yellow")
+                velmora_army.note("piece %d wins at %d" % (piece.index, node))
                 return moves + [(piece.index, direction)]  # a win
             if there is not None:
                 del at[node]  # a taken enemy threatens nobody
@@ -68,6 +71,7 @@ def play(game):
                 best, best_step = rank, (direction, node)
         if best_step is not None:
             direction, node = best_step
+            velmora_army.arrow(piece.node, node, "cyan" if best[0] else "orange")
             del at[piece.node]
             at[node] = piece
             moves.append((piece.index, direction))

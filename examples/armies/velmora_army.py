@@ -18,6 +18,17 @@ and theirs (your side's and the other side's pieces, by index), outcomes
 (how your previous turn's moves went). play returns (index, direction)
 pairs, direction one of "L", "R", "U", "D", at most one per piece; they are
 carried out in that order. Only the standard library is used.
+
+To see what your army thinks, draw on the board while play() runs:
+
+    velmora_army.mark(node, "yellow")       # a ring round a node
+    velmora_army.arrow(node, other, "cyan")  # an arrow between two nodes
+    velmora_army.note("going for 117")       # a line of text for the turn
+
+They go out with the turn's moves, and the game, the recorder and the
+replays show them; they never change the match. Where the engine takes no
+drawings (its set-up said none), and past the limits it said, they are
+dropped here. game.drawings says whether the engine takes them.
 """
 
 import sys
@@ -76,6 +87,37 @@ class Game:
         self.turntime = 1000
         self.board = None
         self.pieces, self.mine, self.theirs, self.outcomes = [], [], [], []
+        # What the engine's set-up said may be drawn: False where it said
+        # nothing (it takes no drawings); else the most marks and arrows,
+        # notes and characters of a note an answer may hold, and the colours.
+        self.drawings = False
+        self.most_shapes, self.most_notes, self.most_note_chars = 0, 0, 0
+        self.colours = ()
+
+
+# The drawings of the answer being made, and the game they are for.
+_game = None
+_shapes, _notes = [], []
+
+
+def mark(node, colour="yellow"):
+    """A ring round `node`, for this turn."""
+    if _game and _game.drawings and len(_shapes) < _game.most_shapes and colour in _game.colours:
+        _shapes.append("mark %d %s\n" % (node, colour))
+
+
+def arrow(from_node, to_node, colour="cyan"):
+    """An arrow from one node to another (any two), for this turn."""
+    if _game and _game.drawings and len(_shapes) < _game.most_shapes and colour in _game.colours:
+        _shapes.append("arrow %d %d %s\n" % (from_node, to_node, colour))
+
+
+def note(text):
+    """A line of text for this turn, shown in a panel of your side's colour."""
+    if _game and _game.drawings and len(_notes) < _game.most_notes:
+        text = " ".join(str(text).split())[:_game.most_note_chars]
+        if text:
+            _notes.append("note %s\n" % text)
 
 
 def _read_message(game):
@@ -100,6 +142,10 @@ def _read_message(game):
             game.side = words[1]
         elif key == "turntime":
             game.turntime = int(words[1])
+        elif key == "drawings":
+            game.drawings = True
+            game.most_shapes, game.most_notes, game.most_note_chars = map(int, words[1:4])
+            game.colours = tuple(words[4:])
         elif key == "board":
             game.board = Board(int(words[1]), int(words[2]), int(words[3]), 0, 0)
         elif key == "home":
@@ -125,6 +171,7 @@ def _read_message(game):
 
 def run(play):
     """Plays one match: answers the set-up, then calls play(game) each turn."""
+    global _game
     game = Game()
     while True:
         kind = _read_message(game)
@@ -133,6 +180,9 @@ def run(play):
         if kind == "setup":
             sys.stdout.write("ready\n")
         else:
+            _game = game
+            del _shapes[:], _notes[:]
             answer = ["move %d %s\n" % (index, direction) for index, direction in play(game)]
-            sys.stdout.write("".join(answer) + "done\n")
+            sys.stdout.write("".join(answer) + "".join(_shapes) + "".join(_notes) + "done\n")
+            _game = None
         sys.stdout.flush()

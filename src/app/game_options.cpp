@@ -41,6 +41,7 @@ const char* const kGameUsage =
     "  -display NAME  the X display to show on (and freeglut's other X options)\n"
     "Keys: + and - set the board size, Enter starts and continues, F1 a new match,\n"
     "F2 back to the board size, F5 pauses, 1 2 3 4 the camera, Tab the info line,\n"
+    "D what the sides' programs drew,\n"
     "PageDown PageUp Home End the next turn, the turn before, the start and the end,\n"
     "Esc quits (man 6 velmora).\n";
 

@@ -16,6 +16,7 @@
 #include "app/record_options.h"
 #include "app/scene_set_up.h"
 #include "camera/projection.h"
+#include "frame/drawings.h"
 #include "frame/view_preset.h"
 #include "match/army_players.h"
 #include "match/match_control.h"
@@ -105,6 +106,7 @@ void setUpMatch(const record::RecordOptions& o) {
   game::setNodeCount(o.nodes);
   game::setMoveSpeed(o.speed);
   game::setInfoLineShown(o.info ? 1 : 0);
+  game::setDrawingsShown(o.drawings);
   if (o.replay.empty() && o.named) game::queueNamedMatch(o.match);
   if (o.replay.empty() && !o.named) game::seedRandom(o.seed);
   game::pressEnter();

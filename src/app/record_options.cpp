@@ -14,8 +14,8 @@ const char* const kRecordUsage =
     "                      [--piramides CMD] [--esferas CMD] [--turn-time MS] [--setup-time MS]\n"
     "                      [--army-memory MIB] [--box | --no-box] [--speed V]\n"
     "                      [--view top|oblique|free|orbit|glide] [--size WxH] [--fps F]\n"
-    "                      [--from-turn A] [--to-turn B] [--pause SECONDS] [--info] [--quiet]\n"
-    "                      [--data-dir DIR]\n"
+    "                      [--from-turn A] [--to-turn B] [--pause SECONDS] [--info] [--drawings]\n"
+    "                      [--quiet] [--data-dir DIR]\n"
     "                      -o FILE.mp4 | FILE.webm | FILE.gif | FILE.png\n"
     "Films a match of Velmora with no display: every frame drawn as the game draws it.\n"
     "  --nodes N        the board size: 120..510 in steps of 15\n"
@@ -39,6 +39,7 @@ const char* const kRecordUsage =
     "  --to-turn B      end at the end of turn B (default: the match's end)\n"
     "  --pause SECONDS  the hold on the prompt between turns, 0..60 (default 1)\n"
     "  --info           shows the info line: the match's name, the turn, the pieces alive\n"
+    "  --drawings       shows what the sides' programs drew on the board (the game's D key)\n"
     "  --quiet          no progress line, no closing line\n"
     "  -o FILE          the file; its extension chooses: .mp4 (H.264), .webm (VP9), .gif, or\n"
     "                   .png, one picture of the end of turn A\n"
@@ -177,6 +178,8 @@ const Option<RecordCommandLine> kRecordOptions[] = {
      [](const char* v, RecordCommandLine& c) { return readSeconds(v, &c.record.pauseMs); }},
     {{"--info", nullptr, nullptr},
      [](const char*, RecordCommandLine& c) { return (c.record.info = true); }},
+    {{"--drawings", nullptr, nullptr},
+     [](const char*, RecordCommandLine& c) { return (c.record.drawings = true); }},
     {{"--quiet", nullptr, nullptr},
      [](const char*, RecordCommandLine& c) { return (c.record.quiet = true); }},
     {{"--data-dir", nullptr, "a folder"},

@@ -157,6 +157,14 @@ bool pieceScreenBox(const SceneKey& key, float x, float z, ScreenBox* box) {
   return true;
 }
 
+bool worldBlockOnScreen(const SceneKey& key, const double low[3], const double high[3],
+                        ScreenBox* box) {
+  ScreenBox block;
+  if (!blockBox(key, low, high, &block)) return false;
+  *box = clipped(block, key.viewport);
+  return true;
+}
+
 Damage sceneDamage(bool keptValid, const SceneKey& keptKey, const PiecePlaces& keptPieces,
                    const SceneKey& key, const PiecePlaces& pieces) {
   Damage damage;

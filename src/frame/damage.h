@@ -66,6 +66,11 @@ PiecePlaces currentPiecePlaces();
 // behind the eye): the caller should then take the whole picture.
 bool pieceScreenBox(const SceneKey& key, float x, float z, ScreenBox* box);
 
+// Where a block of the world (its low and high corners) shows on the
+// screen, the same way: widened by the margin and clipped to the viewport.
+bool worldBlockOnScreen(const SceneKey& key, const double low[3], const double high[3],
+                        ScreenBox* box);
+
 struct Damage {
   bool whole = true;
   std::vector<ScreenBox> boxes;  // when not whole, a box per changed place; none if none

@@ -22,6 +22,7 @@
 #include "camera/projection.h"
 #include "frame/backdrop_layer.h"
 #include "frame/damage.h"
+#include "frame/drawings.h"
 #include "frame/scene_buffer.h"
 #include "frame/scene_pass.h"
 #include "match/match_control.h"
@@ -42,6 +43,7 @@ struct KeptScene {
   bool valid = false;  // holds the scene of key and pieces
   SceneKey key;
   PiecePlaces pieces;
+  ShapesShown shapes;  // the programs' drawings it holds
   bool lastKeyValid = false;
   SceneKey lastKey;         // the last frame's, kept or not
   bool upsideDown = false;  // drawn for the window, rows top to bottom
@@ -251,7 +253,9 @@ void drawKeptScene() {
   k.lastKey = key;
   k.lastKeyValid = true;
   PiecePlaces pieces = currentPiecePlaces();
-  const Damage damage = sceneDamage(k.valid, k.key, k.pieces, key, pieces);
+  ShapesShown shapes = currentShapes();
+  Damage damage = sceneDamage(k.valid, k.key, k.pieces, key, pieces);
+  addShapeDamage(key, k.shapes, shapes, &damage);
   if (damage.whole && moving) {
     // The camera or the picture changed since the last frame and may well
     // change again: a scene kept now would only be drawn and copied for
@@ -272,6 +276,7 @@ void drawKeptScene() {
   endSceneBufferDrawing(key, k.upsideDown);
   k.key = key;
   k.pieces = std::move(pieces);
+  k.shapes = std::move(shapes);
   k.valid = true;
   copySceneBuffer(k.buffer, key, k.upsideDown, static_cast<GLuint>(target),
                   static_cast<GLuint>(reading));

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "frame/drawings.h"
 #include "frame/overlay_lines.h"
 #include "frame/timeline_strip.h"
 #include "render/gl_setup.h"
@@ -98,6 +99,7 @@ void drawOverlay() {
     render::drawText(lineX(line, font), line.y, line.z);
   }
   if (font != nullptr) drawInfoLine(*font);
+  drawNotes();
   drawTimelineStrip();
   render::fontEnd();
 }

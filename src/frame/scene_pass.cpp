@@ -8,6 +8,7 @@
 
 #include <GL/gl.h>
 
+#include "frame/drawings.h"
 #include "render/board_scene.h"
 #include "render/piece_models.h"
 #include "render/textures.h"
@@ -171,6 +172,7 @@ void drawScenePass(const SceneCuts& cuts) {
   drawBackdrop(cuts);
   if (piecesShown() == 1) drawMarkers();
   drawRim();
+  drawShapes();
 }
 
 void drawBackdropAlone() {

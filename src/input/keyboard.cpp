@@ -2,7 +2,7 @@
 // the camera (the seeks of PageUp, PageDown, Home and End among it); this
 // file adds what it does to the window: the view, the light of the top view,
 // the pointer and the projection, full screen (F11, only in a window), the
-// info line (Tab), and leaving.
+// info line (Tab), the programs' drawings (D), and leaving.
 #include "input/keyboard.h"
 
 #include <GL/freeglut.h>
@@ -12,6 +12,7 @@
 
 #include "board/board.h"
 #include "camera/camera.h"
+#include "frame/drawings.h"
 #include "frame/view_preset.h"
 #include "input/held_keys.h"
 #include "input/mouse.h"
@@ -145,6 +146,10 @@ void actOnKey(unsigned char key) {
     case 'X':
     case 'x':
       reloadCameraIf(camera::raiseFreeCamera(*game::currentCamera()));
+      break;
+    case 'D':
+    case 'd':
+      game::setDrawingsShown(!game::drawingsShown());
       break;
     default:
       break;

@@ -1,7 +1,10 @@
 // The answers' bytes: a first byte for the packing (0 as they are, 1
 // deflated, then their length before), then per answer
-//   turn - previous turn, moves * 16 + fault, then per move piece * 4 + direction - 1
-// each an unsigned LEB128 number.
+//   turn - previous turn, moves * 16 + fault, drawings,
+//   per move: piece * 4 + direction - 1,
+//   per drawing: its kind, then a mark's node and colour, an arrow's two
+//   nodes and colour, or a note's length and characters,
+// each number an unsigned LEB128 one.
 #include "league/move_codec.h"
 
 #include <zlib.h>
@@ -44,8 +47,20 @@ std::string encodeAnswers(const Answers& answers) {
     putNumber(plain, static_cast<std::uint64_t>(turn - previous));
     previous = turn;
     putNumber(plain, answer.orders.size() * 16 + static_cast<std::uint64_t>(answer.fault));
+    putNumber(plain, answer.drawings.size());
     for (const armies::Order& o : answer.orders) {
       putNumber(plain, static_cast<std::uint64_t>(o.piece) * 4 + (o.direction - 1));
+    }
+    for (const player::Drawing& d : answer.drawings) {
+      putNumber(plain, static_cast<std::uint64_t>(d.kind));
+      if (d.kind == player::DrawingKind::kNote) {
+        putNumber(plain, d.text.size());
+        plain += d.text;
+        continue;
+      }
+      putNumber(plain, static_cast<std::uint64_t>(d.from));
+      if (d.kind == player::DrawingKind::kArrow) putNumber(plain, static_cast<std::uint64_t>(d.to));
+      putNumber(plain, static_cast<std::uint64_t>(d.colour));
     }
   }
   uLongf size = compressBound(plain.size());
@@ -84,7 +99,9 @@ bool decodeAnswers(const std::string& bytes, Answers* answers) {
   while (at < plain.size()) {
     std::uint64_t step = 0;
     std::uint64_t head = 0;
-    if (!takeNumber(plain, at, &step) || !takeNumber(plain, at, &head) || step == 0 ||
+    std::uint64_t drawings = 0;
+    if (!takeNumber(plain, at, &step) || !takeNumber(plain, at, &head) ||
+        !takeNumber(plain, at, &drawings) || drawings > plain.size() - at || step == 0 ||
         step > (1u << 30) || (head & 15) > static_cast<std::uint64_t>(player::Fault::kOutOfTurn)) {
       return false;
     }
@@ -98,6 +115,31 @@ bool decodeAnswers(const std::string& bytes, Answers* answers) {
       if (!takeNumber(plain, at, &move) || move / 4 > 1000) return false;
       answer.orders.push_back(
           {static_cast<int>(move / 4), static_cast<board::Direction>(move % 4 + 1)});
+    }
+    for (std::uint64_t i = 0; i < drawings; ++i) {
+      std::uint64_t kind = 0;
+      player::Drawing d;
+      if (!takeNumber(plain, at, &kind) || kind < 1 || kind > 3) return false;
+      d.kind = static_cast<player::DrawingKind>(kind);
+      std::uint64_t a = 0;
+      std::uint64_t b = 0;
+      std::uint64_t c = 0;
+      if (d.kind == player::DrawingKind::kNote) {
+        if (!takeNumber(plain, at, &a) || a > plain.size() - at || a > 1000) return false;
+        d.text = plain.substr(at, a);
+        at += a;
+      } else {
+        const bool arrow = d.kind == player::DrawingKind::kArrow;
+        if (!takeNumber(plain, at, &a) || (arrow && !takeNumber(plain, at, &b)) ||
+            !takeNumber(plain, at, &c) || a > 1000 || b > 1000 ||
+            c >= static_cast<std::uint64_t>(player::kPaletteSize)) {
+          return false;
+        }
+        d.from = static_cast<int>(a);
+        d.to = static_cast<int>(b);
+        d.colour = static_cast<int>(c);
+      }
+      answer.drawings.push_back(std::move(d));
     }
     answers->emplace_back(turn, std::move(answer));
   }

@@ -1,6 +1,7 @@
 // What a league keeps of a match's program turns, compactly: each answer's
-// turn (from the one before), its moves or its forfeit, in variable-length
-// numbers, then deflated. About a byte a move before deflating.
+// turn (from the one before), its moves or its forfeit and its drawings, in
+// variable-length numbers, then deflated. About a byte a move before
+// deflating.
 #pragma once
 
 #include <string>

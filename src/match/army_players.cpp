@@ -5,11 +5,13 @@
 // deadline is looked at.
 #include "match/army_players.h"
 
+#include <errno.h>
 #include <sys/wait.h>
 #include <time.h>
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 
 #include "armies/sides.h"
 #include "match/army_book.h"
@@ -32,6 +34,7 @@ struct Player {
   long long askedUs = 0;  // when it was asked
   ThinkTimes times;
   player::Fault setUpFault = player::Fault::kNone;  // forfeits its first turn
+  bool warnedOfDrawings = false;                    // drawings left out were said, this match
 };
 
 ArmySettings gSettings;
@@ -58,6 +61,20 @@ void forfeit(armies::Side side, Player& player) {
       std::string("the ") + player::sideWord(side) + " program " + player.program.faultDetail;
   player::endArmyProgram(player.program, "", false, grace());
   player.running = false;
+}
+
+// Drawings that were left out of an answer (none changes the match) are
+// said on standard error, once a match for each side.
+void warnOfDrawingsLeftOut(armies::Side side, Player& player) {
+  const player::DrawingReader& drawn = player.program.answer.drawings;
+  if (drawn.leftOut == 0 || player.warnedOfDrawings) return;
+  player.warnedOfDrawings = true;
+  std::fprintf(stderr,
+               "%s: match %s, turn %lld: the %s program's drawing %s; %d of its drawings were "
+               "left out (said once a match)\n",
+               program_invocation_short_name, formatMatchName(currentMatchSetUp().name).c_str(),
+               player.asked, player::sideWord(side), drawn.firstLeftOut.c_str(), drawn.leftOut);
+  std::fflush(stderr);
 }
 
 // What an exchange has come to, taken: true once it is over (answered, or
@@ -92,6 +109,8 @@ bool take(armies::Side side, Player& player, player::Exchange e) {
   ProgramTurn answer;
   if (player.running) {
     answer.orders = player.program.answer.orders;
+    answer.drawings = player.program.answer.drawings.drawings;
+    warnOfDrawingsLeftOut(side, player);
     const long long took = nowUs() - player.askedUs;
     ++player.times.turns;
     player.times.totalUs += took;

@@ -45,9 +45,9 @@ void tracePieces(std::string& line, char label, const std::vector<armies::Piece>
 // Who plays a side, by armies::playedByProgram.
 constexpr const char* kPlayerWords[] = {"builtin", "program"};
 
-// A program's turn: "moves 7 PIRAMIDES 3R 12D", or "forfeit 7 PIRAMIDES
-// timeout"; then "skip 7 PIRAMIDES 12D friend" for each move it could not
-// make. A replay reads its moves back from the first line.
+// A program's turn: "moves 7 PIRAMIDES 3R 12D" and a line for each of its
+// drawings, or "forfeit 7 PIRAMIDES timeout"; then "skip 7 PIRAMIDES 12D friend" for each move it
+// could not make. A replay reads its moves back from the first line.
 void programLines(std::string& lines, long long turn, armies::Side side) {
   const ProgramTurn* answer = bookedProgramTurn(turn);
   VELMORA_CHECK(answer != nullptr, "a program's turn played with no answer");
@@ -66,6 +66,12 @@ void programLines(std::string& lines, long long turn, armies::Side side) {
     lines += line;
   }
   lines += '\n';
+  // What it drew: "mark 7 PIRAMIDES 45 yellow", "arrow 7 PIRAMIDES 3 40 cyan",
+  // "note 7 PIRAMIDES the text".
+  for (const player::Drawing& d : answer->drawings) {
+    lines += std::string(player::drawingWord(d.kind)) + " " + std::to_string(turn) + " " +
+             kTraceSideNames[side] + " " + player::drawingFields(d) + "\n";
+  }
   for (const armies::OrderOutcome& o : armies::outcomesOf(side)) {
     if (o.result == armies::OrderResult::kMoved || o.result == armies::OrderResult::kTook) continue;
     std::snprintf(line, sizeof line, "skip %lld %s %d%c %s\n", turn, kTraceSideNames[side],

@@ -87,6 +87,15 @@ Fault readMove(std::string_view rest, const AnswerReader& reader, armies::Order*
   return Fault::kNone;
 }
 
+// "drawings 300 4 80 yellow white ...": the most marks and arrows, notes
+// and characters of a note an answer may draw, and the palette's colours.
+std::string drawingsLine() {
+  std::string text = "drawings " + std::to_string(kMostShapes) + " " + std::to_string(kMostNotes) +
+                     " " + std::to_string(kMostNoteChars);
+  for (int i = 0; i < kPaletteSize; ++i) text += std::string(" ") + kPalette[i].word;
+  return text + "\n";
+}
+
 }  // namespace
 
 const char* sideWord(armies::Side side) {
@@ -101,10 +110,12 @@ std::string setUpMessage(armies::Side side, const TimeLimits& limits, long long 
   text.reserve(static_cast<std::size_t>(b.nodeCount) * 12 + b.nodeCount / 5 * 2 * 40 + 256);
   char line[128];
   std::snprintf(line, sizeof line,
-                "velmora %d\nside %s\nsetuptime %d\nturntime %d\nmaxturns %lld\nboard %d %d "
-                "%d\nhome %d\ngoal %d\n",
-                kProtocolVersion, sideWord(side), limits.setUpMs, limits.turnMs, maxTurns,
-                b.nodeCount, b.rows, b.columns, armies::homeCorner(side), armies::goalNode(side));
+                "velmora %d\nside %s\nsetuptime %d\nturntime %d\nmaxturns %lld\n", kProtocolVersion,
+                sideWord(side), limits.setUpMs, limits.turnMs, maxTurns);
+  text += line;
+  text += drawingsLine();
+  std::snprintf(line, sizeof line, "board %d %d %d\nhome %d\ngoal %d\n", b.nodeCount, b.rows,
+                b.columns, armies::homeCorner(side), armies::goalNode(side));
   text += line;
   for (const board::Node& node : b.nodes) {
     text += "node " + std::to_string(node.index);
@@ -142,6 +153,7 @@ void beginAnswer(AnswerReader& reader, bool setUp, int pieces) {
   reader.pieces = pieces;
   reader.named.assign(static_cast<std::size_t>(pieces), 0);
   reader.orders.clear();
+  beginDrawings(reader.drawings, game::nodeCount());
   reader.complete = false;
   reader.bytes = 0;
   reader.badLine.clear();
@@ -157,6 +169,11 @@ void readAnswerLine(AnswerReader& reader, std::string_view line) {
     reader.complete = word == (reader.setUp ? "ready" : "done");
     if (!reader.complete) reader.fault = Fault::kBadLine;
   } else {
+    if (isDrawingWord(word)) {
+      // A drawing that cannot be drawn is left out, never a fault.
+      readDrawing(reader.drawings, word, rest);
+      return;
+    }
     armies::Order order;
     reader.fault = word == "move" ? readMove(rest, reader, &order) : Fault::kBadLine;
     if (reader.fault == Fault::kNone) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "armies/armies.h"
+#include "player/drawings.h"
 #include "player/fault.h"
 
 namespace player {
@@ -25,7 +26,8 @@ const char* sideWord(armies::Side side);
 char directionLetter(board::Direction d);
 
 // The set-up of the match in play, for `side`: the protocol, the side, the
-// limits, the board with every node's open passages, the squad size and
+// limits, what may be drawn (a "drawings" line, which a program of an
+// engine that takes none never sees), the board with every node's open passages, the squad size and
 // every piece; it ends with "go".
 std::string setUpMessage(armies::Side side, const TimeLimits& limits, long long maxTurns);
 
@@ -38,8 +40,8 @@ std::string turnMessage(armies::Side side, long long turn);
 // armies::Side, or 0).
 std::string endMessage(armies::Side side, int winner);
 
-// A program's answer, read a line at a time: "ready" to the set-up; moves
-// and "done" to a turn. A line is a keyword and its fields, separated by
+// A program's answer, read a line at a time: "ready" to the set-up; moves,
+// drawings and "done" to a turn. A line is a keyword and its fields, separated by
 // spaces or tabs, perhaps ending in a carriage return; fields after those a
 // line takes are passed over, so that the protocol can grow.
 struct AnswerReader {
@@ -47,9 +49,10 @@ struct AnswerReader {
   int pieces = 0;  // the side's pieces: indices 0 .. pieces - 1
   std::vector<char> named;
   std::vector<armies::Order> orders;
-  bool complete = false;  // "ready" or "done" read
-  long long bytes = 0;    // of the answer's lines read so far, newlines too
-  std::string badLine;    // the line at fault, as it was written
+  DrawingReader drawings;  // on the board of the match in play
+  bool complete = false;   // "ready" or "done" read
+  long long bytes = 0;     // of the answer's lines read so far, newlines too
+  std::string badLine;     // the line at fault, as it was written
   Fault fault = Fault::kNone;
 };
 

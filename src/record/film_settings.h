@@ -48,6 +48,7 @@ struct RecordOptions {
   long long toTurn = -1;  // -1: to the match's end
   int pauseMs = 1000;     // the hold between turns
   bool info = false;
+  bool drawings = false;  // the programs' drawings shown (the game's D)
   bool quiet = false;
   std::string output;
   std::string dataDir;  // where the pictures and font are, if not found from the program

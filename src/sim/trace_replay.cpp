@@ -26,6 +26,7 @@
 #include "match/army_players.h"
 #include "match/frame_logic.h"
 #include "match/match_control.h"
+#include "player/drawings.h"
 #include "player/fault.h"
 #include "player/protocol.h"
 #include "sim/sim_local.h"
@@ -166,6 +167,31 @@ bool readAnswer(const std::string& line, long long turn, armies::Side side, int 
   return true;
 }
 
+// The drawings of a program's turn, in the lines after its moves line:
+// "mark 7 ESFERAS 45 yellow", "arrow 7 ESFERAS 3 40 cyan", "note 7 ESFERAS
+// the text", read as the program's own lines were and no more than an
+// answer may draw. The first line that is none stops them: the lines the
+// turn makes from them are then held against the trace's.
+void readTracedDrawings(TraceCheck& c, long long turn, armies::Side side, ProgramTurn* answer) {
+  player::DrawingReader drawn;
+  player::beginDrawings(drawn, nodeCount());
+  const std::string whose = " " + std::to_string(turn) + " " +
+                            (side == armies::Piramides ? "PIRAMIDES" : "ESFERAS") + " ";
+  const std::size_t most = player::kMostShapes + player::kMostNotes;
+  for (std::size_t depth = 1; depth <= most; ++depth) {
+    const TraceLine* line = peekTraceLine(c.reader, depth);
+    if (line == nullptr || line->unended) break;
+    const std::string_view text = line->text;
+    const std::size_t space = text.find(' ');
+    if (space == std::string_view::npos || !player::isDrawingWord(text.substr(0, space)) ||
+        text.compare(space, whose.size(), whose) != 0 ||
+        !player::readDrawing(drawn, text.substr(0, space), text.substr(space + whose.size()))) {
+      break;
+    }
+  }
+  answer->drawings = std::move(drawn.drawings);
+}
+
 // A match's first line and its players line, read as data: what its set-up
 // needs, every value checked.
 bool readMatchHead(TraceCheck& c, ReplayedMatch* m) {
@@ -227,6 +253,7 @@ bool bookTracedAnswer(TraceCheck& c, AgreedMatch& agreed, bool cut) {
     if (!readAnswer(next->text, turn, side, static_cast<int>(armies::army(side).size()), &answer)) {
       return refuse(c, at(c, next->number) + shownText(next->text) + " is not " + whose);
     }
+    if (answer.fault == player::Fault::kNone) readTracedDrawings(c, turn, side, &answer);
   }
   bookProgramTurn(turn, answer);
   if (c.keepAnswers) agreed.match.answers.emplace_back(turn, answer);
@@ -395,11 +422,22 @@ struct WireAnswer {
   std::int64_t turn = 0;
   std::int32_t fault = 0;
   std::int32_t orders = 0;
+  std::int32_t drawings = 0;
+  std::int32_t unused = 0;
 };
 
 struct WireOrder {
   std::int32_t piece = 0;
   std::int32_t direction = 0;
+};
+
+// A drawing, a note's text's bytes after it.
+struct WireDrawing {
+  std::int32_t kind = 0;
+  std::int32_t from = 0;
+  std::int32_t to = 0;
+  std::int32_t colour = 0;
+  std::int32_t textBytes = 0;
 };
 
 bool writeAll(int fd, const void* data, std::size_t size) {
@@ -438,11 +476,17 @@ bool sendMatch(int fd, const ReplayedMatch& m) {
   if (!writeAll(fd, &w, sizeof w)) return false;
   for (const auto& [turn, answer] : m.answers) {
     const WireAnswer a{turn, static_cast<std::int32_t>(answer.fault),
-                       static_cast<std::int32_t>(answer.orders.size())};
+                       static_cast<std::int32_t>(answer.orders.size()),
+                       static_cast<std::int32_t>(answer.drawings.size())};
     if (!writeAll(fd, &a, sizeof a)) return false;
     for (const armies::Order& order : answer.orders) {
       const WireOrder o{order.piece, static_cast<std::int32_t>(order.direction)};
       if (!writeAll(fd, &o, sizeof o)) return false;
+    }
+    for (const player::Drawing& d : answer.drawings) {
+      const WireDrawing w{static_cast<std::int32_t>(d.kind), d.from, d.to, d.colour,
+                          static_cast<std::int32_t>(d.text.size())};
+      if (!writeAll(fd, &w, sizeof w) || !writeAll(fd, d.text.data(), d.text.size())) return false;
     }
   }
   return true;
@@ -465,6 +509,21 @@ bool receiveMatch(int fd, const WireMatch& w, ReplayedMatch* m) {
       if (!readAll(fd, &o, sizeof o)) return false;
       order = {o.piece, static_cast<board::Direction>(o.direction)};
     }
+    if (a.drawings < 0 || a.drawings > player::kMostShapes + player::kMostNotes) return false;
+    answer.drawings.resize(static_cast<std::size_t>(a.drawings));
+    for (player::Drawing& d : answer.drawings) {
+      WireDrawing w;
+      if (!readAll(fd, &w, sizeof w) || w.textBytes < 0 || w.textBytes > player::kMostNoteChars) {
+        return false;
+      }
+      if (w.kind < 1 || w.kind > 3 || w.colour < 0 || w.colour >= player::kPaletteSize ||
+          w.from < 0 || w.from >= m->nodes || w.to < 0 || w.to >= m->nodes) {
+        return false;
+      }
+      d = {static_cast<player::DrawingKind>(w.kind), w.from, w.to, w.colour, ""};
+      d.text.resize(static_cast<std::size_t>(w.textBytes));
+      if (!readAll(fd, d.text.data(), d.text.size())) return false;
+    }
     m->answers.emplace_back(a.turn, std::move(answer));
   }
   return true;
@@ -475,7 +534,11 @@ long long answerBytes(const ReplayedMatch& m) {
   long long bytes = static_cast<long long>(sizeof m);
   for (const auto& kept : m.answers) {
     bytes +=
-        static_cast<long long>(sizeof kept + kept.second.orders.size() * sizeof(armies::Order));
+        static_cast<long long>(sizeof kept + kept.second.orders.size() * sizeof(armies::Order) +
+                               kept.second.drawings.size() * sizeof(player::Drawing));
+    for (const player::Drawing& d : kept.second.drawings) {
+      bytes += static_cast<long long>(d.text.capacity());
+    }
   }
   return bytes;
 }

@@ -504,6 +504,41 @@ TEST_F(NamedMatch, AgainstAProgramItPlaysLiveAsTheSimulatorSays) {
   unlink(again.c_str());
 }
 
+// A program's drawings over the board, in the game: opened at the end of
+// the program's first turn, its magenta ring and cyan arrow show, and its
+// note's blue panel; D hides them all, with the kept scene redrawn where
+// they were, and D shows them again.
+TEST_F(NamedMatch, DShowsAndHidesWhatAProgramDrew) {
+  const std::string painter =
+      "python3 " + std::string(VELMORA_TEST_ARMIES) + "/painter.py 0 0 fixed";
+  startProgram({VELMORA_GAME_PATH, "--nodes", "120", "--match", "7eddc1d1E", "--turn", "1",
+                "--esferas", painter},
+               VELMORA_GAME_DIR);
+  const auto count = [](const RgbImage& s, xtest::Rgb want) {
+    return xtest::countPixels(s, {0, 0, s.width, s.height},
+                              [want](xtest::Rgb c) { return xtest::nearColour(c, want, 12); });
+  };
+  const auto panel = [](const RgbImage& s) {
+    // Over the prompt, in the bottom-left corner.
+    return xtest::countPixels(s, {10, 692, 100, 12}, [](xtest::Rgb c) {
+      return c.b > 100 && c.b > c.r + 50 && c.b > c.g + 40;
+    });
+  };
+  const xtest::Rgb magenta{255, 51, 217}, cyan{0, 217, 255};
+  const auto drawn = [&](const RgbImage& s) {
+    return count(s, magenta) > 200 && count(s, cyan) > 100 && panel(s) > 300;
+  };
+  const auto hidden = [&](const RgbImage& s) {
+    return count(s, magenta) == 0 && count(s, cyan) == 0 && panel(s) < 50;
+  };
+  ASSERT_TRUE(waitFor("drawn", gametest::kTurnMs, drawn)) << "no drawings at turn 1";
+  keys("d");
+  ASSERT_TRUE(waitFor("hidden", 5000, hidden)) << "D left a drawing on the screen";
+  keys("d");
+  ASSERT_TRUE(waitFor("shown-again", 5000, drawn)) << "D did not show them again";
+  quitWithEscape();
+}
+
 // A program that hangs, and one that crashes: each forfeits, the band says
 // why under the winner, the trace ends in the forfeit, and nothing of the
 // program is left.

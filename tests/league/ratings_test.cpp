@@ -118,6 +118,10 @@ TEST(MoveCodec, AnswersComeBackAsTheyWentIn) {
     }
     answers.emplace_back(turn, t);
   }
+  // Drawings of each kind with the answers.
+  answers[1].second.drawings = {{player::DrawingKind::kMark, 45, 0, 2, ""},
+                                {player::DrawingKind::kArrow, 3, 509, 1, ""},
+                                {player::DrawingKind::kNote, 0, 0, 0, "going for the corner"}};
   answers.back().second.orders.clear();
   answers.back().second.fault = player::Fault::kTimeout;
   const std::string bytes = league::encodeAnswers(answers);
@@ -127,6 +131,7 @@ TEST(MoveCodec, AnswersComeBackAsTheyWentIn) {
   for (std::size_t i = 0; i < answers.size(); ++i) {
     EXPECT_EQ(back[i].first, answers[i].first);
     EXPECT_EQ(back[i].second.fault, answers[i].second.fault);
+    EXPECT_EQ(back[i].second.drawings, answers[i].second.drawings);
     ASSERT_EQ(back[i].second.orders.size(), answers[i].second.orders.size());
     for (std::size_t m = 0; m < answers[i].second.orders.size(); ++m) {
       EXPECT_EQ(back[i].second.orders[m].piece, answers[i].second.orders[m].piece);

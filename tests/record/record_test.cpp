@@ -163,6 +163,29 @@ xtest::PixelRect pieceSpot(int node, int columns, int rows) {
   return {x - 2, y - 2, 5, 5};
 }
 
+// Where a point of the world at `height` shows in the same picture from
+// above.
+struct PixelPoint {
+  int x = 0;
+  int y = 0;
+};
+PixelPoint worldSpot(double x, double z, double height, int columns, int rows) {
+  const double eyeX = 16 * (columns * 0.5) - 8;
+  const double eyeZ = 16 * (rows * 0.5) - 8;
+  const double depth = 21 * (columns / 2) + 20 * (rows / 2) - height;
+  const double halfHeight = depth * std::tan(22.5 * 3.14159265358979 / 180);
+  const double halfWidth = halfHeight * 1024 / 768;
+  return {static_cast<int>(std::lround(512 + (x - eyeX) / halfWidth * 512)),
+          static_cast<int>(std::lround(384 + (z - eyeZ) / halfHeight * 384))};
+}
+
+// Where a point of the overlay's plane (z = -70) shows in a 1024 x 768
+// picture, unzoomed.
+PixelPoint overlaySpot(double x, double y) {
+  return {static_cast<int>(std::lround(512 + x / 38.66 * 512)),
+          static_cast<int>(std::lround(384 - y / 28.995 * 384))};
+}
+
 class Recorder : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -268,6 +291,80 @@ TEST_F(Recorder, EveryPieceShowsItsRoleWhereTheTraceSaysAndTheBytesRepeat) {
       xtest::countPixels(shown, strip, [](xtest::Rgb c) { return c.b > 120 && c.b > c.r + 60; }),
       strip.width * 3)
       << "no Esferas along the strip";
+}
+
+// A program's drawings filmed from above at the end of its turn, with
+// --drawings: a magenta ring round node 10, a cyan arrow from node 96 to
+// node 99, and its note in a panel of the spheres' blue in the bottom-left
+// corner, white letters on it; the same replayed from the trace. Without
+// --drawings, or drawn by the same moves with no drawings, none of them: the
+// very same picture.
+TEST_F(Recorder, AProgramsMarkArrowAndNoteShowWhereItDrewThem) {
+  const std::string painter = "python3 " VELMORA_TEST_ARMIES "/painter.py 0 0";
+  const auto film = [&](const std::string& army, bool drawings, const std::string& png) {
+    std::vector<std::string> args = {"--nodes", "120",         "--match", "7eddc1d1E", "--esferas",
+                                     army,      "--from-turn", "1",       "-o",        png};
+    if (drawings) args.push_back("--drawings");
+    std::string err;
+    EXPECT_EQ(record(args, &err), 0) << err;
+    return readPng(png);
+  };
+  const RgbImage drawn = film(painter + " fixed", true, dir_ + "/drawn.png");
+  ASSERT_EQ(drawn.width, 1024);
+  const auto near = [](xtest::Rgb want) {
+    return [want](xtest::Rgb c) { return xtest::nearColour(c, want, 12); };
+  };
+  const xtest::Rgb magenta{255, 51, 217}, cyan{0, 217, 255};
+  // The ring: magenta at its radius all round node 10 (row 0, column 10),
+  // none at its centre.
+  const double ringX = 160, ringZ = 0;
+  for (int a = 0; a < 8; ++a) {
+    const double angle = a * 3.14159265358979 / 4;
+    const PixelPoint p =
+        worldSpot(ringX + 6.5 * std::cos(angle), ringZ + 6.5 * std::sin(angle), 0.6, 12, 10);
+    EXPECT_GE(xtest::countPixels(drawn, {p.x - 1, p.y - 1, 3, 3}, near(magenta)), 4)
+        << "no ring at " << a * 45 << " degrees";
+  }
+  const PixelPoint centre = worldSpot(ringX, ringZ, 0.6, 12, 10);
+  EXPECT_EQ(xtest::countPixels(drawn, {centre.x - 3, centre.y - 3, 7, 7}, near(magenta)), 0);
+  // The arrow along row 8 from column 0 to 3: its line, then its head
+  // wider than the line, and nothing cyan past its tip.
+  const double rowZ = 128;
+  for (double x : {8.0, 20.0, 32.0}) {
+    const PixelPoint p = worldSpot(x, rowZ, 1.0, 12, 10);
+    EXPECT_GE(xtest::countPixels(drawn, {p.x - 2, p.y - 2, 5, 5}, near(cyan)), 3) << "x " << x;
+  }
+  const PixelPoint neck = worldSpot(41.5, rowZ, 1.0, 12, 10);
+  EXPECT_GE(xtest::countPixels(drawn, {neck.x - 1, neck.y - 12, 3, 25}, near(cyan)), 3 * 7);
+  const PixelPoint past = worldSpot(47, rowZ, 1.0, 12, 10);
+  EXPECT_EQ(xtest::countPixels(drawn, {past.x - 2, past.y - 4, 8, 9}, near(cyan)), 0);
+  // The panel, blue under its white letters.
+  const PixelPoint panel = overlaySpot(-38.2, -24.6);  // its bottom-left corner
+  const xtest::PixelRect letters{panel.x + 4, panel.y - 18, 150, 12};
+  const auto blue = [](xtest::Rgb c) { return c.b > 100 && c.b > c.r + 50 && c.b > c.g + 40; };
+  EXPECT_GT(xtest::countPixels(drawn, letters, blue), 150 * 12 / 3);
+  EXPECT_GT(xtest::countPixels(drawn, letters, xtest::nearWhite), 60);
+
+  // Replayed from the simulator's trace, no program run: the same picture.
+  const std::string trace = xtest::runOutput(
+      VELMORA_SIM_PATH " --nodes 120 --match 7eddc1d1E --trace --max-turns 3 --esferas '" +
+          painter + " fixed'",
+      "");
+  ASSERT_NE(trace.find("\nmark 1 ESFERAS 10 magenta\n"), std::string::npos) << trace;
+  std::ofstream(dir_ + "/painted.trace") << trace;
+  std::string err;
+  ASSERT_EQ(record({"--replay", dir_ + "/painted.trace", "--from-turn", "1", "--drawings", "-o",
+                    dir_ + "/replayed.png"},
+                   &err),
+            0)
+      << err;
+  EXPECT_EQ(xtest::differingFraction(readPng(dir_ + "/replayed.png"), drawn, 0), 0);
+
+  const RgbImage hidden = film(painter + " fixed", false, dir_ + "/hidden.png");
+  const RgbImage none = film(painter, true, dir_ + "/none.png");
+  EXPECT_EQ(xtest::differingFraction(hidden, none, 0), 0);
+  EXPECT_EQ(xtest::countPixels(hidden, {0, 0, 1024, 768}, near(magenta)), 0);
+  EXPECT_GT(xtest::differingFraction(hidden, drawn, 0), 0.001);
 }
 
 // ffmpeg failing, an interrupt and a folder that cannot be written: status

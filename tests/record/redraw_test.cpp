@@ -181,6 +181,34 @@ TEST_F(Frames, WholeMatchesInTheOrbitAndTheGlideAreDrawnAsWhole) {
   }
 }
 
+// A program's drawings, in every view, are damage as pieces are: the kept
+// scene's frames are the whole redraw's while 300 marks and arrows and 4
+// notes come, change and go each of its turns; and VELMORA_REDRAW=check
+// finds no frame of a whole match of the hunter, which draws, that differs
+// from its whole redraw.
+class Drawings : public Frames, public testing::WithParamInterface<const char*> {};
+
+TEST_P(Drawings, AreRedrawnWhereTheyChangeAsTheWholeRedrawDrawsThem) {
+  const std::string view = GetParam();
+  const std::string painter = "python3 " + std::string(VELMORA_TEST_ARMIES) + "/painter.py 300 4";
+  const Film drawn{
+      "drawn",
+      {"--nodes", "150", "--match", "94418f03P", "--esferas", painter, "--drawings", "--from-turn",
+       "3", "--to-turn", "6", "--speed", "16", "--view", view, "--size", "800x600"}};
+  const std::string whole = framesOf(drawn, "full", "-drawn");
+  EXPECT_EQ(framesOf(drawn, "partial", "-drawn"), whole);
+
+  long long compared = 0, differed = -1;
+  checkFrames({"--nodes", "120", "--match", "7eddc1d1E", "--esferas", VELMORA_HUNTER_PATH,
+               "--drawings", "--speed", "16", "--pause", "0", "--view", view, "--size", "640x480"},
+              &compared, &differed);
+  EXPECT_EQ(differed, 0);
+  EXPECT_GT(compared, 300);
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, Drawings,
+                         testing::Values("top", "oblique", "free", "orbit", "glide"));
+
 INSTANTIATE_TEST_SUITE_P(Films, KeptScene, testing::ValuesIn(kFilms),
                          [](const testing::TestParamInfo<Film>& info) { return info.param.name; });
 

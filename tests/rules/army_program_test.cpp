@@ -289,6 +289,9 @@ TEST_F(Armies, AProgramSeesTheMatchTheTraceTells) {
   ASSERT_GT(told.size(), 10u);
   EXPECT_EQ(told[0], "start side=piramides fds=[0, 1, 2, 3] 536870912");
   EXPECT_EQ(told[1], "velmora 1");
+  // What it may draw, before the board.
+  EXPECT_EQ(told[6], "drawings 300 4 80 yellow white cyan magenta orange black");
+  EXPECT_EQ(told[7].rfind("board 165 ", 0), 0u) << told[7];
 
   // The trace: each turn's piece lines, and each program turn's skips.
   std::map<long long, std::string> piecesAfter;  // "P ..." then "E ..." at the end of turn k
@@ -398,6 +401,124 @@ TEST_F(Armies, AReplayGivesTheSameTraceAndRefusesAnotherOne) {
       EXPECT_GT(line, static_cast<int>(moves) + 1) << refused.err;
     }
   }
+}
+
+// Drawings are kept in the trace, each in a line of its own after its turn's
+// moves line, in the program's order; they change nothing else: the same
+// moves without them make the same trace but for those lines. A replay
+// gives them back byte for byte, and refuses a trace whose drawing was
+// changed, left out, or added past an answer's limits.
+TEST_F(Armies, DrawingsAreKeptInTheTraceAndChangeNothingElse) {
+  const std::string painter = "'python3 " + kArmies + "/painter.py";
+  const std::string match = "--nodes 150 --seed 4 --trace --max-turns 200 --esferas ";
+  const Run plain = sim(match + painter + " 0 0'");
+  const Run drawn = sim(match + painter + " 40 2'");
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  ASSERT_EQ(drawn.status, 0) << drawn.err;
+  EXPECT_EQ(drawn.err, "");
+  std::string kept;
+  const std::vector<std::string> lines = linesOf(drawn.out);
+  int turns = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const std::vector<std::string> w = wordsOf(lines[i]);
+    if (w[0] == "mark" || w[0] == "arrow" || w[0] == "note") continue;
+    kept += lines[i] + "\n";
+    if (w[0] != "moves") continue;
+    // 40 shapes (arrows and marks by turns) then 2 notes, of this turn and side.
+    ++turns;
+    ASSERT_LT(i + 42, lines.size());
+    for (std::size_t k = 1; k <= 42; ++k) {
+      const std::vector<std::string> d = wordsOf(lines[i + k]);
+      const char* kind = k > 40 ? "note" : (k % 2 == 1 ? "arrow" : "mark");
+      ASSERT_EQ(d[0], kind) << lines[i + k];
+      EXPECT_EQ(d[1], w[1]);
+      EXPECT_EQ(d[2], "ESFERAS");
+    }
+    EXPECT_EQ(lines[i + 41], "note " + w[1] + " ESFERAS turno " + w[1] + ", nota 0");
+    EXPECT_NE(wordsOf(lines[i + 43])[0], "note");
+  }
+  EXPECT_GT(turns, 10);
+  EXPECT_TRUE(kept == plain.out) << "the drawings changed the match";
+
+  std::ofstream(dir_ + "/drawn.trace") << drawn.out;
+  const Run again = sim("--replay drawn.trace --trace");
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_TRUE(again.out == drawn.out) << "the replay changed the drawings";
+
+  // Any drawing a program could have made replays as made. The first
+  // program turn's third drawing (a mark) in a colour of no palette, its
+  // first note given another turn, and a 301st mark after its 40 shapes are
+  // none: each is refused at its line.
+  std::size_t moves = 0;
+  while (lines[moves].rfind("moves ", 0) != 0) ++moves;
+  std::string recoloured = lines[moves + 3];
+  const std::string colour = wordsOf(recoloured)[4];
+  recoloured.replace(recoloured.rfind(colour), colour.size(), "purple");
+  std::string renumbered = lines[moves + 41];
+  renumbered.replace(5, renumbered.find(' ', 5) - 5, "999");
+  std::string texts[3];
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    texts[0] += (i == moves + 3 ? recoloured : lines[i]) + "\n";
+    texts[1] += (i == moves + 41 ? renumbered : lines[i]) + "\n";
+    texts[2] += lines[i] + "\n";
+    if (i == moves + 40) {
+      for (int extra = 0; extra < 261; ++extra) texts[2] += lines[moves + 2] + "\n";
+    }
+  }
+  const std::size_t wrong[3] = {moves + 4, moves + 42, moves + 302};
+  for (int e = 0; e < 3; ++e) {
+    SCOPED_TRACE(e);
+    std::ofstream(dir_ + "/drawn.trace") << texts[e];
+    const Run refused = sim("--replay drawn.trace --trace");
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_TRUE(refused.out.empty());
+    EXPECT_EQ(refused.err.rfind("velmora-sim: drawn.trace:" + std::to_string(wrong[e]) + ": ", 0),
+              0u)
+        << refused.err;
+  }
+}
+
+// Drawings past an answer's limits, or that cannot be drawn, are left out,
+// never a forfeit, and said once a match on standard error: the trace holds
+// the first 300 marks and arrows and 4 notes of each answer, a note cut at
+// 80 characters with '?' for each byte that is not ASCII.
+TEST_F(Armies, DrawingsPastTheLimitsAreLeftOutAndSaidOnce) {
+  const std::string painter = "'python3 " + kArmies + "/painter.py";
+  const std::string match = "--nodes 120 --match 7eddc1d1E --trace --max-turns 20 --esferas ";
+  const Run many = sim(match + painter + " 350 6 bad'");
+  ASSERT_EQ(many.status, 0) << many.err;
+  EXPECT_EQ(many.out.find("\nforfeit "), std::string::npos);
+  // 50 shapes, 2 notes and 4 bad lines a turn; the Esferas open.
+  EXPECT_EQ(many.err,
+            "velmora-sim: match 7eddc1d1E, turn 1: the esferas program's drawing \"arrow 67 "
+            "72 white\" is past the 300 marks and arrows of an answer; 56 of its drawings were "
+            "left out (said once a match)\n");
+  std::map<std::string, int> counts;
+  for (const std::string& line : linesOf(many.out)) {
+    const std::vector<std::string> w = wordsOf(line);
+    if (w[0] == "mark" || w[0] == "arrow") ++counts[w[1] + " shapes"];
+    if (w[0] == "note") ++counts[w[1] + " notes"];
+  }
+  for (const char* turn : {"1", "3", "19"}) {
+    EXPECT_EQ(counts[std::string(turn) + " shapes"], 300) << turn;
+    EXPECT_EQ(counts[std::string(turn) + " notes"], 4) << turn;
+  }
+
+  const Run bad = sim(match + painter + " 2 1 bad'");
+  ASSERT_EQ(bad.status, 0) << bad.err;
+  EXPECT_EQ(bad.err,
+            "velmora-sim: match 7eddc1d1E, turn 1: the esferas program's drawing \"mark 3 "
+            "purple\" names no colour of the palette; 3 of its drawings were left out (said "
+            "once a match)\n");
+  const std::string cut = "note 1 ESFERAS ";
+  const std::size_t at = bad.out.find("\n" + cut + "?\?and?\?! ");
+  ASSERT_NE(at, std::string::npos) << bad.out.substr(0, 2000);
+  const std::string note = bad.out.substr(at + 1, bad.out.find('\n', at + 1) - at - 1);
+  EXPECT_EQ(note.size(), cut.size() + 80) << note;
+  std::ofstream(dir_ + "/bad.trace") << bad.out;
+  const Run again = sim("--replay bad.trace --trace");
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_TRUE(again.out == bad.out) << "the replay changed the drawings";
 }
 
 // A trace from a stranger, read under a 160 MB limit of address space: a

@@ -87,6 +87,11 @@ Message readMessage(Game& game) {
       game.side = words[1];
     } else if (key == "turntime" && fields >= 1) {
       game.turnTimeMs = number(words[1]);
+    } else if (key == "drawings" && fields >= 3) {
+      game.drawingsTaken = true;
+      game.mostShapes = number(words[1]);
+      game.mostNotes = number(words[2]);
+      game.mostNoteChars = number(words[3]);
     } else if (key == "board" && fields >= 3) {
       game.board.nodeCount = number(words[1]);
       game.board.rows = number(words[2]);
@@ -110,10 +115,30 @@ void answerReady() {
   std::fflush(stdout);
 }
 
-void answerMoves(const std::vector<Move>& moves) {
+void mark(const Game& game, Drawings& drawings, int node, const char* colour) {
+  if (!game.drawingsTaken || drawings.shapes == game.mostShapes) return;
+  ++drawings.shapes;
+  drawings.lines.push_back("mark " + std::to_string(node) + " " + colour);
+}
+
+void arrow(const Game& game, Drawings& drawings, int from, int to, const char* colour) {
+  if (!game.drawingsTaken || drawings.shapes == game.mostShapes) return;
+  ++drawings.shapes;
+  drawings.lines.push_back("arrow " + std::to_string(from) + " " + std::to_string(to) + " " +
+                           colour);
+}
+
+void note(const Game& game, Drawings& drawings, const std::string& text) {
+  if (!game.drawingsTaken || drawings.notes == game.mostNotes) return;
+  ++drawings.notes;
+  drawings.lines.push_back("note " + text.substr(0, static_cast<std::size_t>(game.mostNoteChars)));
+}
+
+void answerMoves(const std::vector<Move>& moves, const Drawings& drawings) {
   for (const Move& move : moves) {
     std::printf("move %d %c\n", move.piece, kDirectionLetters[move.direction]);
   }
+  for (const std::string& line : drawings.lines) std::printf("%s\n", line.c_str());
   std::fputs("done\n", stdout);
   std::fflush(stdout);
 }

@@ -48,6 +48,12 @@ struct Game {
   std::string side;
   int turn = 0;
   int turnTimeMs = 1000;
+  // What the engine's set-up said may be drawn in an answer: nothing where
+  // it said nothing (an engine that takes no drawings).
+  bool drawingsTaken = false;
+  int mostShapes = 0;  // marks and arrows
+  int mostNotes = 0;
+  int mostNoteChars = 0;
   Board board;
   std::vector<Piece> ours;    // by index
   std::vector<Piece> theirs;  // by index
@@ -60,7 +66,19 @@ enum class Message { kSetUp, kTurn, kEnd };
 // whole state comes every turn, and the hunter needs no more.
 Message readMessage(Game& game);
 
+// What a turn draws on the board for the people watching: marks, arrows
+// and notes, sent with its moves. They never change the match. Where the
+// engine takes no drawings, or past its limits, they are dropped here.
+struct Drawings {
+  std::vector<std::string> lines;
+  int shapes = 0;
+  int notes = 0;
+};
+void mark(const Game& game, Drawings& drawings, int node, const char* colour);
+void arrow(const Game& game, Drawings& drawings, int from, int to, const char* colour);
+void note(const Game& game, Drawings& drawings, const std::string& text);
+
 void answerReady();
-void answerMoves(const std::vector<Move>& moves);
+void answerMoves(const std::vector<Move>& moves, const Drawings& drawings);
 
 }  // namespace army

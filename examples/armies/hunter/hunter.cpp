@@ -4,9 +4,12 @@
 // role nearest home, stay there, take what comes next to them and step out
 // of reach; every other piece runs along a shortest passage to the goal,
 // taking an enemy it beats on the way and keeping off the nodes next to an
-// enemy that beats it.
+// enemy that beats it. It draws what it means: an arrow from each hunter to
+// its prey, a ring on each node it kept a piece off for the danger there,
+// and a note of its tasks.
 #include <algorithm>
 #include <deque>
+#include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -37,6 +40,7 @@ struct Plan {
   const Board* board = nullptr;
   std::vector<const Piece*> at;  // by node; null where empty
   std::vector<Move> moves;
+  std::vector<char> danger;  // by node: a step there was ranked down as threatened
 };
 
 struct Hunter {
@@ -107,6 +111,7 @@ void stepBest(Plan& plan, const Piece& piece, Rank stay, RankStep rank) {
     if (node == army::kNoNode || blocked(plan, node, piece)) continue;
     const Piece* taken = plan.at[node];
     plan.at[node] = nullptr;
+    if (threatened(plan, node, piece)) plan.danger[node] = 1;
     const Rank r = rank(node, taken != nullptr);
     plan.at[node] = taken;
     if (r < stay) {
@@ -191,11 +196,12 @@ std::vector<Hunter> pickHunters(const Game& game, const std::vector<const Piece*
   return hunters;
 }
 
-std::vector<Move> decide(const Game& game) {
+std::vector<Move> decide(const Game& game, army::Drawings& drawings) {
   const Board& board = game.board;
   Plan plan;
   plan.board = &board;
   plan.at.assign(board.nodeCount, nullptr);
+  plan.danger.assign(board.nodeCount, 0);
   std::vector<const Piece*> ours;
   for (const std::vector<Piece>* side : {&game.ours, &game.theirs}) {
     for (const Piece& p : *side) {
@@ -210,13 +216,23 @@ std::vector<Move> decide(const Game& game) {
   // A piece next to the goal wins at once.
   for (const Piece* p : ours) {
     const int d = stepToGoal(plan, *p);
-    if (d >= 0) return {{p->index, static_cast<army::Direction>(d)}};
+    if (d < 0) continue;
+    army::arrow(game, drawings, p->node, board.goal, "yellow");
+    army::note(game, drawings, "piece " + std::to_string(p->index) + " wins");
+    return {{p->index, static_cast<army::Direction>(d)}};
   }
 
   std::vector<Task> tasks(game.ours.size(), kRun);
   sortNearestFirst(ours, toHome);
   pickGuards(ours, tasks);
-  for (const Hunter& hunter : pickHunters(game, ours, toHome, tasks)) hunt(plan, hunter);
+  const std::vector<Hunter> hunters = pickHunters(game, ours, toHome, tasks);
+  for (const Hunter& hunter : hunters) {
+    // Its prey is the node its distances are counted from.
+    const auto prey = std::find(hunter.toPrey.begin(), hunter.toPrey.end(), 0);
+    army::arrow(game, drawings, hunter.piece->node, static_cast<int>(prey - hunter.toPrey.begin()),
+                "magenta");
+    hunt(plan, hunter);
+  }
   for (const Piece* p : ours) {
     if (tasks[p->index] == kGuard) guard(plan, *p, toHome);
   }
@@ -225,6 +241,15 @@ std::vector<Move> decide(const Game& game) {
   for (const Piece* p : ours) {
     if (tasks[p->index] == kRun) run(plan, *p, toGoal);
   }
+  for (int node = 0; node < board.nodeCount; ++node) {
+    if (plan.danger[node] != 0) army::mark(game, drawings, node, "orange");
+  }
+  const long long guards = std::count(tasks.begin(), tasks.end(), kGuard);
+  army::note(game, drawings,
+             "hunting " + std::to_string(hunters.size()) + ", guarding " + std::to_string(guards) +
+                 ", running " +
+                 std::to_string(static_cast<long long>(ours.size()) - guards -
+                                static_cast<long long>(hunters.size())));
   return plan.moves;
 }
 
@@ -238,7 +263,9 @@ int main() {
     if (message == army::Message::kSetUp) {
       army::answerReady();
     } else {
-      army::answerMoves(decide(game));
+      army::Drawings drawings;
+      const std::vector<Move> moves = decide(game, drawings);
+      army::answerMoves(moves, drawings);
     }
   }
 }
