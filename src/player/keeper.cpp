@@ -29,6 +29,7 @@
 #include <cstring>
 
 #include "player/army_box.h"
+#include "player/whole_io.h"
 
 namespace player {
 
@@ -59,19 +60,6 @@ long long nowMs() {
 }
 
 void wakeUp(int) {}
-
-// Writes all of `data` or fails (a pipe the engine has left).
-bool writeAll(int fd, const void* data, std::size_t size) {
-  const char* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = write(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // The program's standard error on its way: whole lines as they come (a
 // part of a line waits for its end, or for the buffer to fill), so that a

@@ -18,9 +18,13 @@
 #include <vector>
 
 #include "player/army_program.h"
+#include "player/whole_io.h"
 #include "sim/sim_local.h"
 
 namespace game {
+
+using player::readAll;
+using player::writeAll;
 
 namespace {
 
@@ -39,30 +43,6 @@ struct MatchNote {
   std::uint64_t textBytes = 0;
   std::uint64_t complaintBytes = 0;
 };
-
-bool writeAll(int fd, const void* data, std::size_t size) {
-  const char* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = write(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool readAll(int fd, void* data, std::size_t size) {
-  char* bytes = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t n = read(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 // A worker told to stop, or left by the first process, ends its programs
 // with it.

@@ -29,12 +29,16 @@
 #include "player/drawings.h"
 #include "player/fault.h"
 #include "player/protocol.h"
+#include "player/whole_io.h"
 #include "sim/sim_local.h"
 #include "sim/trace_reader.h"
 #include "state/frontend.h"
 #include "state/game_state.h"
 
 namespace game {
+
+using player::readAll;
+using player::writeAll;
 
 namespace {
 
@@ -439,30 +443,6 @@ struct WireDrawing {
   std::int32_t colour = 0;
   std::int32_t textBytes = 0;
 };
-
-bool writeAll(int fd, const void* data, std::size_t size) {
-  const char* bytes = static_cast<const char*>(data);
-  while (size > 0) {
-    const ssize_t n = write(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-bool readAll(int fd, void* data, std::size_t size) {
-  char* bytes = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t n = read(fd, bytes, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    bytes += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
 
 bool sendMatch(int fd, const ReplayedMatch& m) {
   WireMatch w;
