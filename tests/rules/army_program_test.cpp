@@ -568,7 +568,8 @@ TEST_F(Armies, AStrangersTraceIsRefusedAtOnceInLittleMemory) {
   const Run folder = sim("--replay /tmp", limit);
   EXPECT_EQ(folder.err, "velmora-sim: /tmp is a folder, not a trace\n");
   std::ofstream(dir_ + "/played.trace") << played.out;
-  const Run piped = sim("--replay /dev/stdin --trace < played.trace", limit);
+  // From a pipe, as from `--replay <(zcat t.gz)`: nothing to seek or size.
+  const Run piped = sim("--replay /dev/stdin --trace", limit + " cat played.trace |");
   EXPECT_EQ(piped.status, 0) << piped.err;
   EXPECT_EQ(piped.out, played.out);
 }
