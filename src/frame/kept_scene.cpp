@@ -132,6 +132,7 @@ SceneCuts cutsHere() {
   GLint stencilBits = 0;
   glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
   cuts.stencilMark = stencilBits == 0;
+  cuts.colourChanges = true;
   return cuts;
 }
 

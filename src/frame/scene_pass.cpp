@@ -3,7 +3,7 @@
 // floor drawn over it at 80 % opacity lets it show through. The window has
 // no stencil buffer, so the stencil calls let everything pass. The cuts of
 // the kept scene's passes leave the calls that set state in place and drop
-// only drawings.
+// only drawings, or the colour changes between pieces.
 #include "frame/scene_pass.h"
 
 #include <GL/gl.h>
@@ -158,6 +158,7 @@ void drawRim() {
 void drawScenePass() { drawScenePass(SceneCuts{}); }
 
 void drawScenePass(const SceneCuts& cuts) {
+  render::useColouredModels(cuts.colourChanges);
   glPushMatrix();
   markFloorInStencil(cuts);
   drawReflection();
@@ -173,6 +174,7 @@ void drawScenePass(const SceneCuts& cuts) {
   if (piecesShown() == 1) drawMarkers();
   drawRim();
   drawShapes();
+  render::useColouredModels(false);
 }
 
 void drawBackdropAlone() {

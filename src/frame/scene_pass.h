@@ -31,6 +31,11 @@ struct SceneCuts {
   // buffer as the mark would be), so that the translucent floor is laid over
   // what the whole pass lays it over, and the backdrop is not drawn again.
   bool backdrop = false;
+  // Each piece's colour comes with the vertices of a model compiled in it
+  // (render::useColouredModels), not as a change of the current colour
+  // before the piece: the same values reach the same vertices, and the
+  // colour left current after the pieces is the same.
+  bool colourChanges = false;
 };
 
 void drawScenePass(const SceneCuts& cuts);

@@ -13,6 +13,7 @@
 #include "armies/armies.h"
 #include "render/display_list.h"
 #include "render/piece_appearance.h"
+#include "render/sphere_model.h"
 #include "render/textures.h"
 #include "state/game_state.h"
 
@@ -26,6 +27,12 @@ struct ModelLists {
 };
 
 ModelLists gModels;
+
+// Each model once more for every role, its colour given with each vertex,
+// indexed as kRoleColours; and whether drawArmy calls them.
+unsigned int gColouredModels[2][3] = {};
+bool gColouredModelsBuilt = false;
+bool gColouredModelsUsed = false;
 
 const PieceFilter* gPieceFilter = nullptr;
 
@@ -41,8 +48,10 @@ constexpr float kEnvironmentAlpha = 0.8f;
 void vertex(const Vec3& v) { glVertex3f(v.x, v.y, v.z); }
 void normal(const Vec3& n) { glNormal3f(n.x, n.y, n.z); }
 
-void compilePyramid() {
+// A colour given stays current for the sides after the base.
+void compilePyramid(const Rgb* colour) {
   glBegin(GL_QUADS);
+  if (colour != nullptr) glColor3f(colour->r, colour->g, colour->b);
   normal(kPyramidBase.normal);
   for (const Vec3& v : kPyramidBase.corners) vertex(v);
   glEnd();
@@ -52,6 +61,23 @@ void compilePyramid() {
     for (const Vec3& v : side.corners) vertex(v);
   }
   glEnd();
+}
+
+// Compiled on first use, so that a game that never uses them makes not one
+// call more at start-up.
+void buildColouredModels() {
+  for (int role = 0; role < 3; ++role) {
+    unsigned int& pyramid = gColouredModels[armies::Piramides - 1][role];
+    pyramid = beginReplacementList(pyramid);
+    compilePyramid(&kRoleColours[armies::Piramides - 1][role]);
+    glEndList();
+    unsigned int& sphere = gColouredModels[armies::Esferas - 1][role];
+    sphere = beginReplacementList(sphere);
+    emitSphere(kSphereRadius, kSphereSlices, kSphereStacks,
+               &kRoleColours[armies::Esferas - 1][role]);
+    glEndList();
+  }
+  gColouredModelsBuilt = true;
 }
 
 // The rules size both armies to nodeCount / 5 when a match is set up, but the
@@ -76,8 +102,13 @@ void drawArmy(const std::vector<armies::Piece>& army, armies::Side side, unsigne
     if (keep != nullptr && keep[i] == 0 && i != lastLiving) continue;
     glPushMatrix();
     glTranslatef(piece.x, kModelLift, piece.z);
-    if (const Rgb* c = roleColour(side, piece.role)) glColor3f(c->r, c->g, c->b);
-    glCallList(model);
+    const Rgb* c = roleColour(side, piece.role);
+    if (c != nullptr && gColouredModelsUsed) {
+      glCallList(gColouredModels[side - 1][piece.role - 1]);
+    } else {
+      if (c != nullptr) glColor3f(c->r, c->g, c->b);
+      glCallList(model);
+    }
     glPopMatrix();
   }
 }
@@ -97,12 +128,13 @@ void buildPieceModels() {
   gluQuadricTexture(gModelQuadric, GL_TRUE);
 
   setPyramidList(beginReplacementList(pyramidList()));
-  compilePyramid();
+  compilePyramid(nullptr);
   glEndList();
 
   setSphereList(beginReplacementList(sphereList()));
   gluSphere(gModelQuadric, kSphereRadius, kSphereSlices, kSphereStacks);
   glEndList();
+  gColouredModelsBuilt = false;
 }
 
 void drawPieces() {
@@ -130,6 +162,12 @@ void drawPieces() {
   glDisable(GL_TEXTURE_GEN_T);
   glDisable(GL_BLEND);
   glEnable(GL_LIGHTING);
+}
+
+bool colouredModelsUsed() { return gColouredModelsUsed; }
+void useColouredModels(bool used) {
+  if (used && !gColouredModelsBuilt) buildColouredModels();
+  gColouredModelsUsed = used;
 }
 
 const PieceFilter* pieceFilter() { return gPieceFilter; }

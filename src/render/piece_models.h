@@ -6,7 +6,8 @@
 
 namespace render {
 
-// Makes the models' own quadric, then compiles pyramidList and sphereList.
+// Makes the models' own quadric, then compiles pyramidList and sphereList,
+// and forgets the models in the role colours (compiled again when used).
 void buildPieceModels();
 
 // Both armies, base pass then environment pass. Expects the camera view and
@@ -14,6 +15,14 @@ void buildPieceModels();
 // Leaves blending and texture generation off, 2D texturing and lighting on,
 // and the model-view matrix as it found it.
 void drawPieces();
+
+// Whether drawPieces calls, for a piece of a role, the model compiled with
+// the role's colour at every vertex rather than setting the colour and then
+// calling the plain model. The pixels are the same; a change of the current
+// colour between two pieces costs the software renderer more than the
+// colours carried with the vertices. Off by default.
+bool colouredModelsUsed();
+void useColouredModels(bool used);
 
 // Where a piece model reaches, from the point a piece is drawn at (its
 // place on the board, under the scene's lift): both models lie within
