@@ -162,25 +162,30 @@ int import(league::Database& db, const app::LeagueOptions& o) {
   return status != 0 || !kept || count.refused > 0 ? 1 : 0;
 }
 
+// The armies and their standings; false with the problem said.
+bool readTable(league::Database& db, std::vector<league::Army>* armies,
+               league::Standings* standings) {
+  std::string problem;
+  if (league::readArmies(db, armies, &problem) &&
+      league::readStandings(db, *armies, standings, &problem)) {
+    return true;
+  }
+  say("cannot read " + db.path + ": " + problem);
+  return false;
+}
+
 int table(league::Database& db) {
   std::vector<league::Army> armies;
   league::Standings standings;
-  std::string problem;
-  if (!league::readArmies(db, &armies, &problem) ||
-      !league::readStandings(db, armies, &standings, &problem)) {
-    return say("cannot read " + db.path + ": " + problem);
-  }
+  if (!readTable(db, &armies, &standings)) return 1;
   return finish(league::tableText(standings));
 }
 
 int report(league::Database& db, const app::LeagueOptions& o) {
   std::vector<league::Army> armies;
   league::Standings standings;
+  if (!readTable(db, &armies, &standings)) return 1;
   std::string problem;
-  if (!league::readArmies(db, &armies, &problem) ||
-      !league::readStandings(db, armies, &standings, &problem)) {
-    return say("cannot read " + db.path + ": " + problem);
-  }
   std::string written;
   if (!league::writeReport(db, armies, standings, o.reportFolder, &written, &problem)) {
     return say(problem);

@@ -427,9 +427,12 @@ TEST_F(League, AFullDiskStopsPlayAndLosesNothing) {
       kLeague + " new --seed 11 > /dev/null && " + kLeague +
       " add hunter-a ./hunter --folder ../hunter-a > /dev/null && " + kLeague +
       " add greedy \"python3 greedy.py\" --folder ../greedy > /dev/null && "
-      // Room left for a few matches only.
+      // Room for some 9 of the 36 matches: the database and its log of
+      // claims and results grow to some 740 KB in a whole play. (With 60
+      // KB, a play on a quiet machine filled it before it kept a match in
+      // six runs of eight.)
       "avail=$(df -k . | awk \"NR == 2 {print \\$4}\"); "
-      "dd if=/dev/zero of=filler bs=1k count=$((avail - 60)) 2>/dev/null; " +
+      "dd if=/dev/zero of=filler bs=1k count=$((avail - 200)) 2>/dev/null; " +
       kLeague +
       " play --jobs 2 --no-box --pairs 6 --nodes 165 > ../first.out 2> ../first.err;"
       " echo $? > ../first.status; cp league.db league.db-wal ../full/ 2>/dev/null;"
@@ -446,7 +449,7 @@ TEST_F(League, AFullDiskStopsPlayAndLosesNothing) {
   EXPECT_NE(said.find("database or disk is full"), std::string::npos) << said;
   EXPECT_EQ(integrity(dir_ + "/full/league.db"), "ok\n");
   const long long kept = count(dir_ + "/full/league.db", "matches");
-  EXPECT_GT(kept, 0);
+  EXPECT_GT(kept, 0) << slurp(dir_ + "/first.err");
   EXPECT_LT(kept, 36);
   EXPECT_EQ(slurp(dir_ + "/second.status"), "0\n") << slurp(dir_ + "/second.err");
   EXPECT_EQ(integrity(dir_ + "/done/league.db"), "ok\n");
