@@ -23,31 +23,15 @@ recorder=$build/velmora-record
 painter="python3 $root/tests/rules/armies/painter.py"
 [ -x "$recorder" ] || { echo "bench-drawings: $recorder is missing; build first (make build)" >&2; exit 1; }
 
-sink=$(mktemp -d)
-trap 'rm -rf "$sink"' EXIT
-cat >"$sink/ffmpeg" <<'SINK'
-#!/bin/sh
-for last; do :; done
-cat >/dev/null
-: >"$last"
-SINK
-chmod +x "$sink/ffmpeg"
+. scripts/film_bench.sh
 
 # Prints the CPU ms per frame of one run: MODE, VIEW, then --drawings or not.
 one_run() {
-  local mode=$1 view=$2 err
+  local mode=$1 view=$2
   shift 2
-  err=$(mktemp)
-  env -u DISPLAY VELMORA_REDRAW="$mode" PATH="$sink:$PATH" /usr/bin/time -f 'cpu %U %S' \
-    "$recorder" --nodes 150 --match 94418f03P --esferas "$painter 300 4" --from-turn 3 \
-    --to-turn 6 --view "$view" --pause 0 "$@" -o "$sink/film.mp4" >/dev/null 2>"$err"
-  awk '/ frames, / {for (i = 1; i <= NF; i++) if ($i ~ /^frames/) f = $(i - 1)}
-       /^cpu / {c = $2 + $3}
-       END {printf "%.2f\n", c * 1000 / f}' "$err"
-  rm -f "$err"
+  cpu_per_frame "$mode" --nodes 150 --match 94418f03P --esferas "$painter 300 4" --from-turn 3 \
+    --to-turn 6 --view "$view" "$@"
 }
-
-median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 echo "velmora-record, CPU per frame in ms (median of $runs), 300 marks and arrows and 4 notes a"
 echo "program turn against none, $(nproc) cores, llvmpipe, 1024x768"

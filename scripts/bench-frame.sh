@@ -18,16 +18,7 @@ runs=${2:-3}
 recorder=$build/velmora-record
 [ -x "$recorder" ] || { echo "bench-frame: $recorder is missing; build first (make build)" >&2; exit 1; }
 
-sink=$(mktemp -d)
-trap 'rm -rf "$sink"' EXIT
-# Stands in for ffmpeg: reads every frame, writes nothing but its output.
-cat >"$sink/ffmpeg" <<'SINK'
-#!/bin/sh
-for last; do :; done
-cat >/dev/null
-: >"$last"
-SINK
-chmod +x "$sink/ffmpeg"
+. scripts/film_bench.sh
 
 # The turns filmed: a few of each match, played at speed 1 with no hold
 # between them, so that every frame is drawn.
@@ -40,19 +31,9 @@ film_args() {
 
 # Prints "cpu_ms_per_frame" of one run.
 one_run() {
-  local mode=$1 nodes=$2 view=$3 size=$4 err
-  err=$(mktemp)
   # shellcheck disable=SC2046
-  env -u DISPLAY VELMORA_REDRAW="$mode" PATH="$sink:$PATH" /usr/bin/time -f 'cpu %U %S' \
-    "$recorder" $(film_args "$nodes") --view "$view" --size "$size" --pause 0 \
-    -o "$sink/film.mp4" >/dev/null 2>"$err"
-  awk '/ frames, / {for (i = 1; i <= NF; i++) if ($i ~ /^frames/) f = $(i - 1)}
-       /^cpu / {c = $2 + $3}
-       END {printf "%.2f\n", c * 1000 / f}' "$err"
-  rm -f "$err"
+  cpu_per_frame "$1" $(film_args "$2") --view "$3" --size "$4"
 }
-
-median() { sort -n | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
 
 echo "velmora-record, CPU per frame in ms (median of $runs), frames to a sink, $(nproc) cores, llvmpipe"
 printf '%-6s %-8s %-10s %10s %10s %7s %6s\n' nodes view size full partial ratio load
