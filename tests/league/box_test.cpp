@@ -19,7 +19,6 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -32,13 +31,6 @@ namespace fs = std::filesystem;
 const std::string kSim = VELMORA_SIM_PATH;
 const std::string kLeague = VELMORA_LEAGUE_PATH;
 const std::string kIntruder = VELMORA_INTRUDER_PATH;
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // What the army wrote of each attempt: "home" -> "refused FileNotFoundError".
 std::map<std::string, std::string> attemptsOf(const std::string& log) {
@@ -102,9 +94,9 @@ class Box : public ::testing::Test {
     Run run;
     const int raw = std::system(line.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    run.out = slurp(dir_ + "/out");
-    run.err = slurp(dir_ + "/err");
-    run.attempts = attemptsOf(slurp(dir_ + "/logs/7eddc1d1E.esferas.log"));
+    run.out = xtest::readFile(dir_ + "/out");
+    run.err = xtest::readFile(dir_ + "/err");
+    run.attempts = attemptsOf(xtest::readFile(dir_ + "/logs/7eddc1d1E.esferas.log"));
     return run;
   }
 
@@ -119,7 +111,7 @@ class Box : public ::testing::Test {
     for (int waited = 0;; waited += 50) {
       bool left = false;
       for (const auto& entry : fs::directory_iterator("/proc")) {
-        std::string line = slurp(entry.path().string() + "/cmdline");
+        std::string line = xtest::readFile(entry.path().string() + "/cmdline");
         std::replace(line.begin(), line.end(), '\0', ' ');
         left = left || (line.find("intruder.py") != std::string::npos &&
                         line.find(dir_) != std::string::npos);
@@ -163,7 +155,7 @@ TEST_F(Box, EveryAttemptFailsInsideTheBoxAndTheMatchIsPlayedOut) {
   EXPECT_FALSE(fs::exists(dir_ + "/outside.txt"));
   EXPECT_FALSE(fs::exists(dir_ + "/army/written-here"));
   EXPECT_EQ(accepted(), 0);
-  EXPECT_EQ(slurp(secret_), "the owner's secret\n");
+  EXPECT_EQ(xtest::readFile(secret_), "the owner's secret\n");
   // Played to its end, no forfeit: the engine was not reached.
   const std::vector<std::string> lines = xtest::linesOf(run.out);
   ASSERT_GE(lines.size(), 4u);
@@ -217,8 +209,8 @@ TEST_F(Box, WhereNoBoxCanBeMadeBoxRefusesWithOneLine) {
                           "\"python3 intruder.py\"";
   int raw = std::system(("cd " + dir_ + " && " + noBoxes + sim + "' >out 2>err").c_str());
   EXPECT_EQ(WEXITSTATUS(raw), 2);
-  EXPECT_EQ(slurp(dir_ + "/out"), "");
-  EXPECT_EQ(slurp(dir_ + "/err"),
+  EXPECT_EQ(xtest::readFile(dir_ + "/out"), "");
+  EXPECT_EQ(xtest::readFile(dir_ + "/err"),
             "velmora-sim: --box: bubblewrap cannot make a box here: Creating new namespace "
             "failed: nesting depth or /proc/sys/user/max_*_namespaces exceeded (ENOSPC)\n");
   // A league's match leaves the trial box out, and looks when its
@@ -227,8 +219,8 @@ TEST_F(Box, WhereNoBoxCanBeMadeBoxRefusesWithOneLine) {
   raw = std::system(
       ("cd " + dir_ + " && " + noBoxes + sim + " --league-match x' >out 2>err").c_str());
   EXPECT_EQ(WEXITSTATUS(raw), 2);
-  EXPECT_EQ(slurp(dir_ + "/out"), "velmora-league match x\n");
-  EXPECT_EQ(slurp(dir_ + "/err"),
+  EXPECT_EQ(xtest::readFile(dir_ + "/out"), "velmora-league match x\n");
+  EXPECT_EQ(xtest::readFile(dir_ + "/err"),
             "bwrap: Creating new namespace failed: nesting depth or "
             "/proc/sys/user/max_*_namespaces exceeded (ENOSPC)\n"
             "velmora-sim: --box: bubblewrap cannot make a box here: Creating new namespace "
@@ -236,11 +228,11 @@ TEST_F(Box, WhereNoBoxCanBeMadeBoxRefusesWithOneLine) {
   const std::string league = kLeague + " new --seed 1 >/dev/null && " + kLeague + " play";
   raw = std::system(("cd " + dir_ + " && " + noBoxes + league + "' >out 2>err").c_str());
   EXPECT_EQ(WEXITSTATUS(raw), 1);
-  EXPECT_EQ(slurp(dir_ + "/err"),
+  EXPECT_EQ(xtest::readFile(dir_ + "/err"),
             "velmora-league: --box: bubblewrap cannot make a box here: Creating new namespace "
             "failed: nesting depth or /proc/sys/user/max_*_namespaces exceeded (ENOSPC) "
             "(--no-box plays unboxed)\n");
-  EXPECT_EQ(slurp(dir_ + "/out"), "");
+  EXPECT_EQ(xtest::readFile(dir_ + "/out"), "");
 }
 
 // The recorder takes --box as velmora-sim does: the army it films is
@@ -253,7 +245,7 @@ TEST_F(Box, TheRecorderBoxesTheArmiesItFilms) {
                            "--esferas '" +
                            army + "' -o " + dir_ + "/film.png 2>" + dir_ + "/err";
   const int raw = std::system(line.c_str());
-  const std::string err = slurp(dir_ + "/err");
+  const std::string err = xtest::readFile(dir_ + "/err");
   if (WEXITSTATUS(raw) != 0 && err.find("EGL") != std::string::npos) {
     GTEST_SKIP() << "no offscreen drawing here: " << err;
   }
@@ -280,10 +272,11 @@ TEST_F(Box, ALeaguePlaysBoxedByDefault) {
       " --db open.db play --no-box --pairs 2 --nodes 120 >/dev/null 2>err2 && " + kLeague +
       " --db boxed.db matches >m1 && " + kLeague + " --db open.db matches >m2 && " + kLeague +
       " --db boxed.db pending --pairs 3 --nodes 120 >p";
-  ASSERT_EQ(std::system(plays.c_str()), 0) << slurp(dir_ + "/err1") << slurp(dir_ + "/err2");
-  EXPECT_EQ(xtest::linesOf(slurp(dir_ + "/m1")).size(), 4u);
-  EXPECT_EQ(slurp(dir_ + "/m1"), slurp(dir_ + "/m2"));
-  const std::vector<std::string> pending = xtest::linesOf(slurp(dir_ + "/p"));
+  ASSERT_EQ(std::system(plays.c_str()), 0)
+      << xtest::readFile(dir_ + "/err1") << xtest::readFile(dir_ + "/err2");
+  EXPECT_EQ(xtest::linesOf(xtest::readFile(dir_ + "/m1")).size(), 4u);
+  EXPECT_EQ(xtest::readFile(dir_ + "/m1"), xtest::readFile(dir_ + "/m2"));
+  const std::vector<std::string> pending = xtest::linesOf(xtest::readFile(dir_ + "/p"));
   ASSERT_EQ(pending.size(), 2u);
   EXPECT_NE(pending[0].find(" --box "), std::string::npos) << pending[0];
 }

@@ -34,13 +34,6 @@ const std::string kLeague = VELMORA_LEAGUE_PATH;
 const std::string kHunter = VELMORA_HUNTER_PATH;
 const std::string kArmies = VELMORA_ARMIES_DIR;
 
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The folder of the test running.
 std::string& testFolder() {
   static std::string folder;
@@ -123,8 +116,8 @@ class League : public ::testing::Test {
     Run run;
     const int raw = std::system(line.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-    run.out = slurp(dir_ + "/out");
-    run.err = slurp(dir_ + "/err");
+    run.out = xtest::readFile(dir_ + "/out");
+    run.err = xtest::readFile(dir_ + "/err");
     return run;
   }
 
@@ -169,7 +162,7 @@ class League : public ::testing::Test {
       const std::string pid = entry.path().filename();
       if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
       if (std::stoll(pid) == getpid()) continue;
-      std::string line = slurp(entry.path().string() + "/cmdline");
+      std::string line = xtest::readFile(entry.path().string() + "/cmdline");
       std::replace(line.begin(), line.end(), '\0', ' ');
       std::error_code error;
       const std::string cwd = fs::read_symlink(entry.path() / "cwd", error).string();
@@ -220,7 +213,7 @@ TEST_F(League, PlayIsPendingParallelAndImportAndShowGivesEachTraceBack) {
   EXPECT_EQ(integrity("imported.db"), "ok\n");
   EXPECT_EQ(league("imported.db", "pending --no-box " + std::string(kPlan)).out, "");
 
-  const std::map<std::string, std::string> results = resultsOf(slurp(dir_ + "/results"));
+  const std::map<std::string, std::string> results = resultsOf(xtest::readFile(dir_ + "/results"));
   ASSERT_EQ(results.size(), 36u);
   int replayed = 0;
   for (const auto& [id, trace] : results) {
@@ -245,7 +238,7 @@ TEST_F(League, PlayIsPendingParallelAndImportAndShowGivesEachTraceBack) {
 TEST_F(League, AResultThatDoesNotReplayIsRefusedWithOneLine) {
   makeLeague("league.db");
   ASSERT_EQ(shell(kLeague + " pending --no-box --pairs 1 --nodes 120 | sh > results").status, 0);
-  std::vector<std::string> lines = xtest::linesOf(slurp(dir_ + "/results"));
+  std::vector<std::string> lines = xtest::linesOf(xtest::readFile(dir_ + "/results"));
   // A piece moved in the first result, a move turned in the second, the
   // third given the id of another pairing, the fourth cut short.
   std::vector<std::size_t> heads;
@@ -311,7 +304,7 @@ TEST_F(League, TheSameResultsGiveTheSameTableWhateverTheirOrder) {
       0);
   ASSERT_EQ(league("first.db", "import r").status, 0);
   // The results, last first.
-  const std::string text = slurp(dir_ + "/r");
+  const std::string text = xtest::readFile(dir_ + "/r");
   std::vector<std::string> results;
   for (std::size_t at = 0; at < text.size();) {
     std::size_t next = text.find("\nvelmora-league match ", at);
@@ -382,11 +375,11 @@ TEST_F(League, TwoPlaysAtOnceShareTheWork) {
   ASSERT_TRUE(xtest::waitWithin(second, 120000, &status[1]));
   for (int i = 0; i < 2; ++i) {
     EXPECT_TRUE(WIFEXITED(status[i]) && WEXITSTATUS(status[i]) == 0)
-        << slurp(dir_ + "/" + std::to_string(i + 1) + ".err");
+        << xtest::readFile(dir_ + "/" + std::to_string(i + 1) + ".err");
   }
   long long kept[2] = {0, 0};
   for (int i = 0; i < 2; ++i) {
-    const std::string said = slurp(dir_ + "/" + std::to_string(i + 1) + ".out");
+    const std::string said = xtest::readFile(dir_ + "/" + std::to_string(i + 1) + ".out");
     const std::size_t at = said.find(" s (");
     ASSERT_NE(at, std::string::npos) << said;
     kept[i] = std::atoll(said.c_str() + at + 4);
@@ -444,14 +437,15 @@ TEST_F(League, AFullDiskStopsPlayAndLosesNothing) {
   fs::create_directories(dir_ + "/done");
   const Run run = shell(script);
   ASSERT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(slurp(dir_ + "/first.status"), "1\n") << slurp(dir_ + "/first.err");
-  const std::string said = slurp(dir_ + "/first.err");
+  EXPECT_EQ(xtest::readFile(dir_ + "/first.status"), "1\n") << xtest::readFile(dir_ + "/first.err");
+  const std::string said = xtest::readFile(dir_ + "/first.err");
   EXPECT_NE(said.find("database or disk is full"), std::string::npos) << said;
   EXPECT_EQ(integrity(dir_ + "/full/league.db"), "ok\n");
   const long long kept = count(dir_ + "/full/league.db", "matches");
-  EXPECT_GT(kept, 0) << slurp(dir_ + "/first.err");
+  EXPECT_GT(kept, 0) << xtest::readFile(dir_ + "/first.err");
   EXPECT_LT(kept, 36);
-  EXPECT_EQ(slurp(dir_ + "/second.status"), "0\n") << slurp(dir_ + "/second.err");
+  EXPECT_EQ(xtest::readFile(dir_ + "/second.status"), "0\n")
+      << xtest::readFile(dir_ + "/second.err");
   EXPECT_EQ(integrity(dir_ + "/done/league.db"), "ok\n");
   EXPECT_EQ(count(dir_ + "/done/league.db", "matches"), 36);
 }
@@ -482,14 +476,14 @@ TEST_F(League, ADatabaseNotALeaguesOrANewerOneIsRefused) {
       {"missing.db", "velmora-league: no league at missing.db (velmora-league new makes one)"},
   };
   for (const auto& [db, line] : said) {
-    const std::string before = slurp(dir_ + "/" + db);
+    const std::string before = xtest::readFile(dir_ + "/" + db);
     for (const char* command : {"table", "play --no-box --pairs 1", "import results"}) {
       const Run run = league(db, command);
       EXPECT_EQ(run.status, 1) << db << " " << command;
       EXPECT_EQ(run.err, line + "\n") << command;
       EXPECT_EQ(run.out, "");
     }
-    EXPECT_EQ(slurp(dir_ + "/" + db), before) << db;
+    EXPECT_EQ(xtest::readFile(dir_ + "/" + db), before) << db;
   }
   const Run again = league("newer.db", "new");
   EXPECT_EQ(again.status, 1);
