@@ -35,6 +35,7 @@
 #include "match/match_control.h"
 #include "match/match_timeline.h"
 #include "platform/game_mode_probe.h"
+#include "platform/gl_thread.h"
 #include "platform/key_repeat.h"
 #include "platform/message_box.h"
 #include "platform/one_copy.h"
@@ -268,6 +269,7 @@ void showTitle() {
 }  // namespace
 
 void startUp(int argc, char** argv, const GameOptions& options, const std::string& startFolder) {
+  platform::runGlCallsOnTheirOwnThread();
   // A trace or a program whose reader has gone fails its writes with EPIPE,
   // which is said; the game goes on.
   std::signal(SIGPIPE, SIG_IGN);

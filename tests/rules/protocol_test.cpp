@@ -80,7 +80,9 @@ TEST(AnswerGrammar, AStreamGivesTheSameAnswersHoweverItIsCut) {
         written = std::min(stream.size(), written + cut);
       }
       ASSERT_EQ(reader.fault, Fault::kNone) << cut;
-      if (question < 3) ASSERT_TRUE(reader.complete) << cut << " " << question;
+      if (question < 3) {
+        ASSERT_TRUE(reader.complete) << cut << " " << question;
+      }
       answers.push_back(reader.orders);
     }
     // The next answer, begun ahead, waits for its question.
