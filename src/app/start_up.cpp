@@ -269,7 +269,7 @@ void showTitle() {
 }  // namespace
 
 void startUp(int argc, char** argv, const GameOptions& options, const std::string& startFolder) {
-  platform::runGlCallsOnTheirOwnThread();
+  platform::askForTheDriversGlThread();
   // A trace or a program whose reader has gone fails its writes with EPIPE,
   // which is said; the game goes on.
   std::signal(SIGPIPE, SIG_IGN);
@@ -295,6 +295,7 @@ void startUp(int argc, char** argv, const GameOptions& options, const std::strin
   } else {
     openGameMode();
   }
+  platform::takeBackTheGlThreadRequest();
   if (!options.trace.empty() && !tracePipe && !traceOpen) openTheTrace(options.trace);
   setUpRendering();
 

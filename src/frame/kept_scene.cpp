@@ -58,6 +58,7 @@ struct KeptScene {
   long long differing = 0;
   long long resized = 0;       // frames not compared, drawn as the window changed size
   long long framesAtSize = 0;  // frames begun at this size before this one
+  bool reportAtExit = false;   // the counts are said at the exit, once
 };
 
 KeptScene gKept;
@@ -94,7 +95,7 @@ void reportChecks() {
 // one a whole redraw gives it, drawn there in its place.
 void checkKeptScene(GLuint target, const SceneKey& key) {
   KeptScene& k = gKept;
-  if (k.checked == 0) std::atexit(reportChecks);
+  if (!k.reportAtExit) k.reportAtExit = std::atexit(reportChecks) == 0;
   readViewport(target, key.viewport, k.keptPixels);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   drawScenePass();

@@ -7,11 +7,33 @@
 
 namespace platform {
 
-void runGlCallsOnTheirOwnThread() {
+namespace {
+
+// The variables the request set, to be taken back.
+bool gSetThread = false;
+bool gSetQuiet = false;
+
+bool setIfUnset(const char* name, const char* value) {
+  if (std::getenv(name) != nullptr) return false;
+  return setenv(name, value, 0) == 0;
+}
+
+}  // namespace
+
+void askForTheDriversGlThread() {
   // That thread presents the frames on the game's own display connection,
   // which the game's thread reads its events from: Xlib must lock it.
   XInitThreads();
-  setenv("mesa_glthread", "true", 0);
+  gSetThread = setIfUnset("mesa_glthread", "true");
+  // Mesa says on standard error that an option came from the environment,
+  // unless it is asked to be silent.
+  gSetQuiet = gSetThread && setIfUnset("MESA_DEBUG", "silent");
+}
+
+void takeBackTheGlThreadRequest() {
+  if (gSetThread) unsetenv("mesa_glthread");
+  if (gSetQuiet) unsetenv("MESA_DEBUG");
+  gSetThread = gSetQuiet = false;
 }
 
 }  // namespace platform

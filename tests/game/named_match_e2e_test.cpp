@@ -175,8 +175,9 @@ TEST_F(NamedMatch, WatchPlaysOnUnattendedInTheOrbitAndGliding) {
     }
     quitWithEscape();
     long long compared = 0, differed = -1;
-    gametest::readRedrawCheck(xtest::readFile(errPath()), &compared, &differed);
-    EXPECT_EQ(differed, 0);
+    const std::string err = xtest::readFile(errPath());
+    gametest::readRedrawCheck(err, &compared, &differed);
+    EXPECT_EQ(differed, 0) << err;  // which frames, and in how many pixels
     EXPECT_GT(compared, 300);
     std::printf("%s: frames in motion compared with a whole redraw: %lld\n",
                 gliding ? "gliding" : "orbit", compared);
