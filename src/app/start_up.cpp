@@ -35,7 +35,6 @@
 #include "match/match_control.h"
 #include "match/match_timeline.h"
 #include "platform/game_mode_probe.h"
-#include "platform/gl_thread.h"
 #include "platform/key_repeat.h"
 #include "platform/message_box.h"
 #include "platform/one_copy.h"
@@ -269,7 +268,6 @@ void showTitle() {
 }  // namespace
 
 void startUp(int argc, char** argv, const GameOptions& options, const std::string& startFolder) {
-  platform::askForTheDriversGlThread();
   // A trace or a program whose reader has gone fails its writes with EPIPE,
   // which is said; the game goes on.
   std::signal(SIGPIPE, SIG_IGN);
@@ -295,7 +293,6 @@ void startUp(int argc, char** argv, const GameOptions& options, const std::strin
   } else {
     openGameMode();
   }
-  platform::takeBackTheGlThreadRequest();
   if (!options.trace.empty() && !tracePipe && !traceOpen) openTheTrace(options.trace);
   setUpRendering();
 

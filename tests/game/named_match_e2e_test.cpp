@@ -184,45 +184,6 @@ TEST_F(NamedMatch, WatchPlaysOnUnattendedInTheOrbitAndGliding) {
   }
 }
 
-// The game hands its OpenGL calls to Mesa's own thread; the pictures are
-// the ones the calls make on the game's thread, pixel for pixel: the same
-// turn of a match, seen from the oblique view, with the thread and without.
-TEST_F(NamedMatch, TheDriversThreadChangesNoPixel) {
-  const std::string name = shortMatchName(120, 5);
-  RgbImage seen[2];
-  for (const bool threaded : {true, false}) {
-    SCOPED_TRACE(threaded ? "with the driver's thread" : "without it");
-    // The game's default, whatever the test's own environment says, or off.
-    std::vector<std::string> argv = threaded
-                                        ? std::vector<std::string>{"env", "-u", "mesa_glthread"}
-                                        : std::vector<std::string>{"env", "mesa_glthread=false"};
-    argv.insert(argv.end(),
-                {VELMORA_GAME_PATH, "--nodes", "120", "--match", name, "--turn", "4", "--info"});
-    startProgram(argv, VELMORA_GAME_DIR);
-    ASSERT_TRUE(waitFor("opened", gametest::kStartMs, [](const RgbImage& s) {
-      return gametest::textPixels(s, gametest::infoBand()) > 50;
-    })) << "the match did not open";
-    keys("2");
-    // The picture settles once the camera has reached the view.
-    RgbImage before = shot("threads");
-    for (int i = 0; i < 40; ++i) {
-      xtest::pauseMs(250);
-      seen[threaded] = shot(threaded ? "threaded" : "unthreaded");
-      if (xtest::differingFraction(before, seen[threaded], 0) == 0) break;
-      before = seen[threaded];
-    }
-    // Without the thread the comparison would prove nothing.
-    bool driverThread = false;
-    for (const std::string& task :
-         linesOf(xtest::runOutput("cat /proc/" + std::to_string(game_) + "/task/*/comm", ""))) {
-      driverThread = driverThread || task.find(":gl") != std::string::npos;
-    }
-    EXPECT_EQ(driverThread, threaded);
-    quitWithEscape();
-  }
-  EXPECT_EQ(xtest::differingFraction(seen[true], seen[false], 0), 0);
-}
-
 // Any turn at a key, with real keys: the end of turn 4 reached by PageDown,
 // tapped four times in quick succession, is, pixel for pixel, the one
 // reached by Enter; PageDown held for the keyboard's auto-repeat seeks one
