@@ -116,13 +116,22 @@ void checkKeptScene(GLuint target, const SceneKey& key) {
   if (k.keptPixels != k.wholePixels) {
     ++k.differing;
     long long pixels = 0;
+    std::size_t first = k.keptPixels.size();
     for (std::size_t i = 0; i < k.keptPixels.size(); i += 4) {
-      pixels += std::memcmp(&k.keptPixels[i], &k.wholePixels[i], 4) != 0;
+      const bool differs = std::memcmp(&k.keptPixels[i], &k.wholePixels[i], 4) != 0;
+      if (differs && pixels++ == 0) first = i;
     }
+    // The first of them, from the viewport's lower left corner, as kept and as whole.
+    const int at = static_cast<int>(first / 4);
+    const int width = key.viewport[2];
+    const unsigned char* kept = &k.keptPixels[first];
+    const unsigned char* whole = &k.wholePixels[first];
     std::fprintf(stderr,
                  "velmora: VELMORA_REDRAW=check: frame %lld of the kept scene differs "
-                 "from the whole redraw in %lld pixels\n",
-                 k.checked, pixels);
+                 "from the whole redraw in %lld pixels, the first at (%d, %d): "
+                 "%d %d %d %d kept, %d %d %d %d whole\n",
+                 k.checked, pixels, at % width, at / width, kept[0], kept[1], kept[2], kept[3],
+                 whole[0], whole[1], whole[2], whole[3]);
   }
 }
 
@@ -133,7 +142,10 @@ SceneCuts cutsHere() {
   GLint stencilBits = 0;
   glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
   cuts.stencilMark = stencilBits == 0;
-  cuts.colourChanges = true;
+  // Not the pieces' coloured models: now and then they leave a pixel of a
+  // piece a unit or two off the whole redraw's (one pixel of one frame in
+  // some thirty orbits of a named match's first turns).
+  cuts.colourChanges = false;
   return cuts;
 }
 
