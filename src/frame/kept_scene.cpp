@@ -118,8 +118,9 @@ void checkKeptScene(GLuint target, const SceneKey& key) {
     long long pixels = 0;
     std::size_t first = k.keptPixels.size();
     for (std::size_t i = 0; i < k.keptPixels.size(); i += 4) {
-      const bool differs = std::memcmp(&k.keptPixels[i], &k.wholePixels[i], 4) != 0;
-      if (differs && pixels++ == 0) first = i;
+      if (std::memcmp(&k.keptPixels[i], &k.wholePixels[i], 4) == 0) continue;
+      if (pixels == 0) first = i;
+      ++pixels;
     }
     // The first of them, from the viewport's lower left corner, as kept and as whole.
     const int at = static_cast<int>(first / 4);

@@ -34,7 +34,9 @@ struct SceneCuts {
   // Each piece's colour comes with the vertices of a model compiled in it
   // (render::useColouredModels), not as a change of the current colour
   // before the piece: the same values reach the same vertices, and the
-  // colour left current after the pieces is the same.
+  // colour left current after the pieces is the same. The kept scene does
+  // not ask for it now: a pixel of a piece came out a unit or two off, now
+  // and then, for a reason not yet found.
   bool colourChanges = false;
 };
 
